@@ -1,0 +1,22 @@
+# Build-time settings of the app. The defaults point at the local stand-in
+# services (see standin/), so a plain build works out of the box; a build for
+# the real services sets every one of them on the cmake command line.
+set(VORN_API_BASE "http://127.0.0.1:8790" CACHE STRING "Uploader service base address")
+set(VORN_VRC_API_BASE "http://127.0.0.1:8791/api/1" CACHE STRING "VRChat API base address (path ends in /api/1)")
+set(VORN_CDN_BASE "http://127.0.0.1:8792" CACHE STRING "Thumbnail CDN base address")
+set(VORN_SITE_BASE "http://127.0.0.1:8793" CACHE STRING "Base address of the maker's web pages")
+set(VORN_VRC_TERMS_URL "http://127.0.0.1:8793/vrchat/terms-of-service" CACHE STRING "VRChat's terms of service page")
+set(VORN_GUMROAD_AUTHORIZE_URL "http://127.0.0.1:8793/oauth/authorize" CACHE STRING "Gumroad authorization page")
+set(VORN_GUMROAD_CLIENT_ID "standin-gumroad-client" CACHE STRING "Gumroad OAuth client id of the uploader service")
+set(VORN_CONTACT_EMAIL "support@vorn.invalid" CACHE STRING "Contact e-mail address sent in the VRChat user agent")
+set(VORN_APPLICATION_ID "app.vorn.Uploader" CACHE STRING "Application identifier (reverse-domain name)")
+set(VORN_VERSION "${PROJECT_VERSION}" CACHE STRING "Version the app reports")
+
+# Stand-in ports follow the default addresses above.
+set(VORN_STANDIN_API_PORT 8790 CACHE STRING "Stand-in uploader service port")
+set(VORN_STANDIN_VRC_PORT 8791 CACHE STRING "Stand-in VRChat API port")
+set(VORN_STANDIN_CDN_PORT 8792 CACHE STRING "Stand-in thumbnail CDN port")
+set(VORN_STANDIN_SITE_PORT 8793 CACHE STRING "Stand-in web pages port")
+
+set(VORN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${VORN_GENERATED_DIR}/vorn/build_settings.h @ONLY)

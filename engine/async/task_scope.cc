@@ -1,0 +1,34 @@
+#include "engine/async/task_scope.h"
+
+namespace vorn::engine {
+
+TaskScope::~TaskScope() { cancelAll(); }
+
+void TaskScope::spawn(Task<void> task) {
+  if (!task.valid()) return;
+  if (task.done()) {
+    try {
+      task.result();
+    } catch (...) {
+      detail::reportDetachedFailure(std::current_exception());
+    }
+    return;
+  }
+  auto entry = running_.insert(running_.end(), std::coroutine_handle<>{});
+  auto handle = task.release([this, entry] {
+    auto finished = std::coroutine_handle<Task<void>::promise_type>::from_address(entry->address());
+    running_.erase(entry);
+    if (finished.promise().error_) detail::reportDetachedFailure(finished.promise().error_);
+    finished.destroy();
+  });
+  *entry = handle;
+}
+
+void TaskScope::cancelAll() {
+  // Taken out first: destroying a frame may end other work of this owner.
+  auto running = std::move(running_);
+  running_.clear();
+  for (auto handle : running) handle.destroy();
+}
+
+}  // namespace vorn::engine

@@ -1,0 +1,42 @@
+#!/bin/sh
+# Runs a command inside a private desktop session: an Xvfb display, a D-Bus
+# session bus and an unlocked keyring with an empty password. Used by the
+# tests and by the run command on a machine without a display.
+set -eu
+
+if [ -z "${VORN_SESSION_BUS:-}" ]; then
+  VORN_SESSION_BUS=1 exec dbus-run-session -- "$0" "$@"
+fi
+
+state=$(mktemp -d /tmp/vorn-session.XXXXXX)
+cleanup() {
+  [ -n "${keyring_pid:-}" ] && kill "$keyring_pid" 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$state"
+}
+trap cleanup EXIT INT TERM
+
+# A display number nobody uses.
+display=90
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+  display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+tries=0
+until [ -e "/tmp/.X11-unix/X$display" ]; do
+  tries=$((tries + 1))
+  if [ $tries -gt 100 ]; then echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; fi
+  sleep 0.05
+done
+
+# A keyring of our own, unlocked, so the secret store works without prompts.
+mkdir -p "$state/data"
+eval "$(printf '' | XDG_DATA_HOME="$state/data" gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
+keyring_pid=${GNOME_KEYRING_PID:-}
+export GNOME_KEYRING_CONTROL="${GNOME_KEYRING_CONTROL:-}"
+
+export NO_AT_BRIDGE=1
+export GDK_BACKEND=x11
+"$@"
