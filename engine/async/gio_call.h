@@ -11,6 +11,11 @@
 // (its page went away), the awaiter's destructor has cancelled the call and
 // marked the block abandoned, and GIO's late callback (with
 // G_IO_ERROR_CANCELLED) just frees the block.
+//
+// Because a cancelled call may still be running in a GIO worker thread, never
+// hand it a buffer that lives in the coroutine frame: use the calls that
+// allocate their own results (g_input_stream_read_bytes_async,
+// g_file_load_contents_async, soup_session_send_and_read_async).
 #pragma once
 
 #include <gio/gio.h>
@@ -60,10 +65,27 @@ class GioCall {
   }
 
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> waiter) {
+  // Returns false (resume at once) when the call completed before the
+  // starter returned; GIO promises not to do that, but a starter that
+  // reports an error synchronously would otherwise resume a frame that is
+  // still inside await_suspend.
+  bool await_suspend(std::coroutine_handle<> waiter) {
     state_->waiter = waiter;
+    state_->starting = true;
     state_->started = true;
-    start_(state_->cancellable, &GioCall::onReady, new std::shared_ptr<State>(state_));
+    auto holder = std::make_unique<std::shared_ptr<State>>(state_);
+    try {
+      start_(state_->cancellable, &GioCall::onReady, holder.get());
+    } catch (...) {
+      // The starter failed before handing the callback to GIO, so no
+      // callback will come; the error reaches the awaiter from here.
+      state_->starting = false;
+      state_->started = false;
+      throw;
+    }
+    holder.release();  // now owned by the pending callback
+    state_->starting = false;
+    return !state_->completed;
   }
   GioResult await_resume() { return GioResult(std::exchange(state_->result, nullptr)); }
 
@@ -74,9 +96,12 @@ class GioCall {
       if (result) g_object_unref(result);
       g_object_unref(cancellable);
     }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
     std::coroutine_handle<> waiter;
     GCancellable* cancellable;
     GAsyncResult* result = nullptr;
+    bool starting = false;
     bool started = false;
     bool completed = false;
     bool abandoned = false;
@@ -84,11 +109,11 @@ class GioCall {
 
   static void onReady(GObject*, GAsyncResult* result, gpointer data) {
     std::unique_ptr<std::shared_ptr<State>> holder(static_cast<std::shared_ptr<State>*>(data));
-    std::shared_ptr<State> state = *holder;
-    if (state->abandoned) return;
+    std::shared_ptr<State> state = std::move(*holder);
+    if (state->abandoned) return;  // the awaiting frame is gone
     state->completed = true;
     state->result = G_ASYNC_RESULT(g_object_ref(result));
-    state->waiter.resume();
+    if (!state->starting) state->waiter.resume();
   }
 
   GioStarter start_;

@@ -25,10 +25,14 @@ void TaskScope::spawn(Task<void> task) {
 }
 
 void TaskScope::cancelAll() {
-  // Taken out first: destroying a frame may end other work of this owner.
-  auto running = std::move(running_);
-  running_.clear();
-  for (auto handle : running) handle.destroy();
+  // One at a time, each taken out before it is destroyed: destroying a frame
+  // runs destructors that may let another task of this scope finish (it then
+  // erases its own entry) or spawn a new one (destroyed in turn).
+  while (!running_.empty()) {
+    auto handle = running_.front();
+    running_.pop_front();
+    handle.destroy();
+  }
 }
 
 }  // namespace vorn::engine
