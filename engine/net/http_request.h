@@ -1,0 +1,85 @@
+// HttpRequest: one request as plain data, built by the caller and handed to
+// HttpClient::send. Being data, it compares with == and reads like the
+// service's documentation:
+//
+//   engine::HttpRequest request = engine::HttpRequest::post(
+//       apiBase + "/session", {{"Content-Type", "application/json"}},
+//       engine::TextBody{engine::writeJson(body)});
+//
+// Headers go out exactly as listed, in order. The body decides the
+// Content-Type unless the headers name one themselves (the caller's wins):
+//   TextBody      "text/plain; charset=utf-8", the text's UTF-8 bytes
+//   FormBody      "application/x-www-form-urlencoded", name=value&… in order
+//   MultipartBody "multipart/form-data; boundary=…", the fields, then the files
+//   BytesBody     its own content type, the bytes as they are
+//   NoBody        nothing (POST and PUT still send "Content-Length: 0")
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace vorn::engine {
+
+using Bytes = std::vector<std::uint8_t>;
+// Name and value pairs, in the order they are sent. A std::map of headers
+// converts with HttpHeaders(map.begin(), map.end()).
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct NoBody {
+  bool operator==(const NoBody&) const = default;
+};
+
+struct TextBody {
+  std::string text;
+  bool operator==(const TextBody&) const = default;
+};
+
+struct FormBody {
+  std::vector<std::pair<std::string, std::string>> fields;
+  bool operator==(const FormBody&) const = default;
+};
+
+struct MultipartFile {
+  std::string field;
+  std::string filename;
+  std::string contentType;
+  Bytes bytes;
+  bool operator==(const MultipartFile&) const = default;
+};
+
+struct MultipartBody {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::vector<MultipartFile> files;
+  bool operator==(const MultipartBody&) const = default;
+};
+
+struct BytesBody {
+  std::string contentType;
+  Bytes bytes;
+  bool operator==(const BytesBody&) const = default;
+};
+
+using HttpBody = std::variant<NoBody, TextBody, FormBody, MultipartBody, BytesBody>;
+
+struct HttpRequest {
+  std::string method = "GET";
+  std::string url;
+  HttpHeaders headers;
+  HttpBody body;
+
+  static HttpRequest get(std::string url, HttpHeaders headers = {});
+  static HttpRequest post(std::string url, HttpHeaders headers = {}, HttpBody body = NoBody{});
+  static HttpRequest put(std::string url, HttpHeaders headers = {}, HttpBody body = NoBody{});
+
+  // The value of the first header of that name, compared without case.
+  std::optional<std::string> header(std::string_view name) const;
+
+  bool operator==(const HttpRequest&) const = default;
+};
+
+}  // namespace vorn::engine
