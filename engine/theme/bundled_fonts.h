@@ -1,0 +1,25 @@
+// The Montserrat faces shipped with the program (TrueType, unpacked at build
+// time from the npm package's WOFF files). They live beside the program, in
+// <program dir>/../share/vorn-uploader/fonts/, in the build tree as in the
+// installed tree, and are registered with fontconfig for this process only.
+#pragma once
+
+#include <string>
+
+namespace vorn::engine {
+
+class BundledFonts {
+ public:
+  // The fonts folder for a program at `programPath`.
+  static std::string directoryFor(const std::string& programPath);
+  // The fonts folder of the running program (via /proc/self/exe).
+  static std::string directory();
+
+  // Adds every font file of directory() to the current fontconfig
+  // configuration and tells pango to look again. Returns how many files
+  // are registered; 0 when the folder is missing (text then falls back to
+  // the desktop's sans-serif). Calling it again adds only new files.
+  static int registerAll();
+};
+
+}  // namespace vorn::engine

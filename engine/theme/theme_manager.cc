@@ -1,0 +1,62 @@
+#include "engine/theme/theme_manager.h"
+
+#include <iostream>
+
+#include "engine/theme/bundled_fonts.h"
+#include "engine/theme/theme_stylesheet.h"
+
+namespace vorn::engine {
+
+ThemeManager& ThemeManager::instance() {
+  static ThemeManager manager;
+  return manager;
+}
+
+void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
+  stop();
+  BundledFonts::registerAll();
+  seed_ = seedArgb;
+  source_ = std::make_unique<BrightnessSource>(options);
+  source_->signalChanged().connect([this](Brightness brightness) { apply(brightness); });
+  provider_ = Gtk::CssProvider::create();
+  provider_->signal_parsing_error().connect(
+      [](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
+        std::cout << "theme stylesheet, line " << section->get_start_line() + 1 << ": " << error.what()
+                  << std::endl;
+      });
+  auto screen = Gdk::Screen::get_default();
+  if (screen) {
+    Gtk::StyleContext::add_provider_for_screen(screen, provider_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    providerOnScreen_ = true;
+  }
+  apply(source_->brightness());
+}
+
+void ThemeManager::stop() {
+  source_.reset();
+  if (provider_ && providerOnScreen_) {
+    if (auto screen = Gdk::Screen::get_default()) {
+      Gtk::StyleContext::remove_provider_for_screen(screen, provider_);
+    }
+  }
+  providerOnScreen_ = false;
+  provider_.reset();
+}
+
+Brightness ThemeManager::platformBrightness() const {
+  return source_ ? source_->brightness() : Brightness::light;
+}
+
+void ThemeManager::apply(Brightness brightness) {
+  theme_ = Theme::fromSeed(seed_, brightness);
+  stylesheet_ = ThemeStylesheet::generate(theme_);
+  try {
+    // Reloading the same provider restyles every widget on the screen.
+    provider_->load_from_data(stylesheet_);
+  } catch (const Glib::Error& error) {
+    std::cout << "theme stylesheet not applied: " << error.what() << std::endl;
+  }
+  changed_.emit(theme_);
+}
+
+}  // namespace vorn::engine

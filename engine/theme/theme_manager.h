@@ -1,0 +1,58 @@
+// Keeps the running application in the theme of the platform's current
+// brightness. The UI layer calls start() once, after GTK is initialised and
+// before it builds its first window:
+//
+//   engine::ThemeManager::instance().start(0xFF3F51B5);
+//
+// From then on a light/dark switch of the desktop regenerates the
+// stylesheet in place (every widget recolours without a restart) and
+// signalChanged() tells those who draw colours themselves.
+#pragma once
+
+#include <gtkmm.h>
+#include <sigc++/sigc++.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/theme/brightness_source.h"
+#include "engine/theme/theme.h"
+
+namespace vorn::engine {
+
+class ThemeManager {
+ public:
+  static ThemeManager& instance();
+
+  // Registers the bundled fonts, starts following the platform brightness
+  // and applies the stylesheet to the default screen. A second call
+  // restarts with the new seed and options.
+  void start(uint32_t seedArgb, BrightnessSource::Options options = {});
+  // Removes the stylesheet and stops following the platform.
+  void stop();
+
+  bool started() const { return source_ != nullptr; }
+  // The theme currently applied (light, seed 0, before start()).
+  const Theme& theme() const { return theme_; }
+  // The platform brightness now (light before start()).
+  Brightness platformBrightness() const;
+  // The stylesheet currently loaded.
+  const std::string& stylesheet() const { return stylesheet_; }
+
+  sigc::signal<void(const Theme&)>& signalChanged() { return changed_; }
+
+ private:
+  ThemeManager() = default;
+  void apply(Brightness brightness);
+
+  uint32_t seed_ = 0;
+  Theme theme_;
+  std::string stylesheet_;
+  std::unique_ptr<BrightnessSource> source_;
+  Glib::RefPtr<Gtk::CssProvider> provider_;
+  bool providerOnScreen_ = false;
+  sigc::signal<void(const Theme&)> changed_;
+};
+
+}  // namespace vorn::engine

@@ -1,0 +1,436 @@
+#include "engine/theme/theme_stylesheet.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace vorn::engine {
+namespace {
+
+// Sizes follow the Material 3 components: 40 px buttons with fully rounded
+// ends, 12 px cards, 28 px dialogs and sheets, 16 px rail indicator pills.
+// State layers are the content colour laid over the container at 8 %
+// (hover) and 12 % (pressed); disabled content is onSurface at 38 %.
+constexpr const char* kRules = R"css(
+* {
+  font-family: "@FONT@", sans-serif;
+}
+
+window, .background, dialog {
+  background-color: @m3_surface;
+  color: @m3_on_surface;
+}
+
+label:disabled {
+  color: alpha(@m3_on_surface, 0.38);
+}
+
+selection, *:selected, entry selection, label selection {
+  background-color: alpha(@m3_primary, 0.30);
+  color: @m3_on_surface;
+}
+
+/* Text styles */
+.m3-title-large { font-size: 22px; font-weight: 400; }
+.m3-title-medium { font-size: 16px; font-weight: 500; letter-spacing: 0.15px; }
+.m3-body { font-size: 14px; font-weight: 400; letter-spacing: 0.25px; }
+.m3-label { font-size: 14px; font-weight: 500; letter-spacing: 0.1px; }
+.m3-tertiary-text { color: @m3_tertiary; }
+.m3-secondary-text { color: @m3_secondary; }
+.m3-error-text { color: @m3_error; }
+
+/* Surfaces */
+.m3-card {
+  background-color: @m3_surface_container_low;
+  color: @m3_on_surface;
+  border-radius: 12px;
+  box-shadow: 0 1px 2px alpha(@m3_shadow, 0.30), 0 1px 3px 1px alpha(@m3_shadow, 0.15);
+}
+
+.m3-app-bar {
+  background-color: @m3_surface;
+  color: @m3_on_surface;
+  min-height: 64px;
+  padding: 0 16px;
+}
+
+.m3-dialog {
+  background-color: @m3_surface_container_high;
+  color: @m3_on_surface;
+  border-radius: 28px;
+  padding: 24px;
+  box-shadow: 0 4px 8px 3px alpha(@m3_shadow, 0.15), 0 1px 3px alpha(@m3_shadow, 0.30);
+}
+
+.m3-scrim {
+  background-color: alpha(@m3_scrim, 0.54);
+}
+
+.m3-bottom-sheet {
+  background-color: @m3_surface_container_low;
+  color: @m3_on_surface;
+  border-radius: 28px 28px 0 0;
+  padding: 16px 24px 24px 24px;
+  box-shadow: 0 1px 3px 1px alpha(@m3_shadow, 0.15);
+}
+
+/* Buttons */
+button {
+  border-radius: 20px;
+  min-height: 40px;
+  padding: 0 16px;
+  font-size: 14px;
+  font-weight: 500;
+  letter-spacing: 0.1px;
+  border: none;
+  outline-color: alpha(@m3_primary, 0.5);
+  -gtk-outline-radius: 20px;
+  background-image: none;
+  text-shadow: none;
+  -gtk-icon-shadow: none;
+  transition: background-color 150ms ease-out, box-shadow 150ms ease-out;
+}
+
+.m3-filled-button {
+  background-color: @m3_primary;
+  color: @m3_on_primary;
+  padding: 0 24px;
+}
+.m3-filled-button:hover { background-color: mix(@m3_primary, @m3_on_primary, 0.08); }
+.m3-filled-button:active { background-color: mix(@m3_primary, @m3_on_primary, 0.12); }
+
+.m3-elevated-button {
+  background-color: @m3_surface_container_low;
+  color: @m3_primary;
+  padding: 0 24px;
+  box-shadow: 0 1px 2px alpha(@m3_shadow, 0.30), 0 1px 3px 1px alpha(@m3_shadow, 0.15);
+}
+.m3-elevated-button:hover { background-color: mix(@m3_surface_container_low, @m3_primary, 0.08); }
+.m3-elevated-button:active { background-color: mix(@m3_surface_container_low, @m3_primary, 0.12); }
+
+.m3-text-button {
+  background-color: transparent;
+  color: @m3_primary;
+  padding: 0 12px;
+}
+.m3-text-button:hover { background-color: alpha(@m3_primary, 0.08); }
+.m3-text-button:active { background-color: alpha(@m3_primary, 0.12); }
+
+.m3-fab {
+  background-color: @m3_primary_container;
+  color: @m3_on_primary_container;
+  min-width: 56px;
+  min-height: 56px;
+  padding: 0;
+  border-radius: 28px;
+  -gtk-outline-radius: 28px;
+  box-shadow: 0 1px 3px alpha(@m3_shadow, 0.30), 0 4px 8px 3px alpha(@m3_shadow, 0.15);
+}
+.m3-fab:hover { background-color: mix(@m3_primary_container, @m3_on_primary_container, 0.08); }
+.m3-fab:active { background-color: mix(@m3_primary_container, @m3_on_primary_container, 0.12); }
+
+.m3-icon-button {
+  background-color: transparent;
+  color: @m3_on_surface_variant;
+  min-width: 40px;
+  min-height: 40px;
+  padding: 0;
+}
+.m3-icon-button:hover { background-color: alpha(@m3_on_surface_variant, 0.08); }
+.m3-icon-button:active { background-color: alpha(@m3_on_surface_variant, 0.12); }
+
+button:disabled,
+.m3-filled-button:disabled,
+.m3-elevated-button:disabled,
+.m3-fab:disabled {
+  background-color: alpha(@m3_on_surface, 0.12);
+  color: alpha(@m3_on_surface, 0.38);
+  box-shadow: none;
+}
+.m3-text-button:disabled, .m3-icon-button:disabled {
+  background-color: transparent;
+  color: alpha(@m3_on_surface, 0.38);
+}
+
+/* Text fields */
+entry {
+  background-color: transparent;
+  background-image: none;
+  color: @m3_on_surface;
+  caret-color: @m3_primary;
+  border: 1px solid @m3_outline;
+  border-radius: 4px;
+  min-height: 40px;
+  padding: 4px 12px;
+  font-size: 16px;
+  box-shadow: none;
+}
+entry:focus {
+  border-color: @m3_primary;
+  box-shadow: inset 0 0 0 1px @m3_primary;
+}
+entry:disabled {
+  color: alpha(@m3_on_surface, 0.38);
+  border-color: alpha(@m3_on_surface, 0.12);
+}
+entry image { color: @m3_on_surface_variant; }
+
+.m3-text-field label {
+  color: @m3_on_surface_variant;
+  font-size: 12px;
+  margin: 0 4px 4px 4px;
+}
+.m3-text-field.m3-has-error entry {
+  border-color: @m3_error;
+  box-shadow: inset 0 0 0 1px @m3_error;
+}
+.m3-text-field label.m3-field-error,
+label.m3-field-error {
+  color: @m3_error;
+  font-size: 12px;
+  margin: 4px 16px 0 16px;
+}
+
+/* Navigation rail */
+.m3-navigation-rail {
+  background-color: @m3_surface;
+  color: @m3_on_surface_variant;
+  min-width: 80px;
+  padding: 12px 0;
+}
+.m3-rail-item {
+  background-color: transparent;
+  color: @m3_on_surface_variant;
+  border-radius: 16px;
+  -gtk-outline-radius: 16px;
+  min-width: 56px;
+  min-height: 32px;
+  margin: 6px 12px;
+  padding: 4px 0;
+  font-size: 12px;
+  font-weight: 500;
+}
+.m3-rail-item:hover { background-color: alpha(@m3_on_surface, 0.08); }
+.m3-rail-item:checked, .m3-rail-item.selected {
+  background-color: @m3_secondary_container;
+  color: @m3_on_secondary_container;
+}
+.m3-rail-item:checked:hover, .m3-rail-item.selected:hover {
+  background-color: mix(@m3_secondary_container, @m3_on_secondary_container, 0.08);
+}
+.m3-rail-divider {
+  background-color: @m3_hint;
+  min-width: 5px;
+}
+
+/* Tooltips */
+tooltip, tooltip.background {
+  background-color: @m3_inverse_surface;
+  color: @m3_inverse_on_surface;
+  border-radius: 4px;
+  border: none;
+  box-shadow: none;
+  padding: 4px 8px;
+}
+tooltip label {
+  color: @m3_inverse_on_surface;
+  font-size: 12px;
+}
+
+/* Progress */
+progressbar trough {
+  background-color: @m3_surface_container_highest;
+  border: none;
+  border-radius: 2px;
+  min-height: 4px;
+}
+progressbar progress {
+  background-color: @m3_primary;
+  border: none;
+  border-radius: 2px;
+  min-height: 4px;
+}
+spinner {
+  color: @m3_primary;
+}
+
+/* Switches */
+switch {
+  background-color: @m3_surface_container_highest;
+  border: 2px solid @m3_outline;
+  border-radius: 16px;
+  min-height: 28px;
+  color: transparent;
+  font-size: 0;
+}
+switch:checked {
+  background-color: @m3_primary;
+  border-color: @m3_primary;
+}
+switch slider {
+  background-color: @m3_outline;
+  border: none;
+  border-radius: 12px;
+  min-width: 24px;
+  min-height: 24px;
+  margin: 2px;
+  box-shadow: none;
+}
+switch:checked slider {
+  background-color: @m3_on_primary;
+}
+switch:disabled {
+  background-color: alpha(@m3_surface_container_highest, 0.12);
+  border-color: alpha(@m3_on_surface, 0.12);
+}
+switch:disabled slider {
+  background-color: alpha(@m3_on_surface, 0.38);
+}
+
+/* Check buttons */
+checkbutton check, check {
+  background-color: transparent;
+  background-image: none;
+  border: 2px solid @m3_on_surface_variant;
+  border-radius: 2px;
+  min-width: 14px;
+  min-height: 14px;
+  margin: 0 8px 0 0;
+  color: @m3_on_primary;
+  -gtk-icon-source: none;
+}
+checkbutton check:checked, check:checked {
+  background-color: @m3_primary;
+  border-color: @m3_primary;
+  -gtk-icon-source: -gtk-icontheme("object-select-symbolic");
+}
+checkbutton check:disabled, check:disabled {
+  border-color: alpha(@m3_on_surface, 0.38);
+}
+checkbutton check:checked:disabled, check:checked:disabled {
+  background-color: alpha(@m3_on_surface, 0.38);
+  color: @m3_surface;
+}
+
+/* Scales */
+scale trough {
+  background-color: @m3_secondary_container;
+  border: none;
+  border-radius: 2px;
+  min-height: 4px;
+  min-width: 4px;
+}
+scale highlight {
+  background-color: @m3_primary;
+  border: none;
+  border-radius: 2px;
+}
+scale slider {
+  background-color: @m3_primary;
+  background-image: none;
+  border: none;
+  border-radius: 10px;
+  min-width: 20px;
+  min-height: 20px;
+  margin: -8px;
+  box-shadow: 0 1px 2px alpha(@m3_shadow, 0.30);
+}
+scale slider:hover { box-shadow: 0 0 0 8px alpha(@m3_primary, 0.08); }
+scale slider:active { box-shadow: 0 0 0 8px alpha(@m3_primary, 0.12); }
+
+/* Combo boxes and their menus */
+combobox button, combobox button.combo {
+  background-color: transparent;
+  color: @m3_on_surface;
+  border: 1px solid @m3_outline;
+  border-radius: 4px;
+  min-height: 40px;
+  padding: 0 12px;
+  font-size: 16px;
+  font-weight: 400;
+}
+combobox button:hover { background-color: alpha(@m3_on_surface, 0.08); }
+combobox arrow { color: @m3_on_surface_variant; }
+
+menu, .menu, .context-menu, popover {
+  background-color: @m3_surface_container;
+  color: @m3_on_surface;
+  border: none;
+  border-radius: 4px;
+  padding: 8px 0;
+}
+menuitem {
+  min-height: 48px;
+  padding: 0 12px;
+  color: @m3_on_surface;
+}
+menuitem:hover {
+  background-color: alpha(@m3_on_surface, 0.08);
+}
+
+/* Scrollbars */
+scrollbar {
+  background-color: transparent;
+  border: none;
+}
+scrollbar slider {
+  background-color: alpha(@m3_on_surface, 0.38);
+  border: none;
+  border-radius: 8px;
+  min-width: 6px;
+  min-height: 6px;
+  margin: 2px;
+}
+scrollbar slider:hover { background-color: alpha(@m3_on_surface, 0.54); }
+scrollbar slider:active { background-color: @m3_primary; }
+)css";
+
+void replaceAll(std::string& text, std::string_view from, std::string_view to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::string ThemeStylesheet::colorName(std::string_view role) {
+  std::string name = "m3_";
+  for (char c : role) {
+    if (std::isupper(static_cast<unsigned char>(c))) {
+      name += '_';
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    } else {
+      name += c;
+    }
+  }
+  return name;
+}
+
+std::string ThemeStylesheet::cssColor(uint32_t argb) {
+  const unsigned alpha = argb >> 24;
+  const unsigned red = (argb >> 16) & 0xFF;
+  const unsigned green = (argb >> 8) & 0xFF;
+  const unsigned blue = argb & 0xFF;
+  char text[48];
+  if (alpha == 0xFF) {
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", red, green, blue);
+  } else {
+    // Integer arithmetic so a decimal comma locale cannot break the CSS.
+    const unsigned thousandths = (alpha * 1000 + 127) / 255;
+    std::snprintf(text, sizeof text, "rgba(%u,%u,%u,%u.%03u)", red, green, blue, thousandths / 1000,
+                  thousandths % 1000);
+  }
+  return text;
+}
+
+std::string ThemeStylesheet::generate(const Theme& theme) {
+  std::string css = theme.isDark() ? "/* Material 3, dark */\n" : "/* Material 3, light */\n";
+  for (const auto& role : ColorScheme::roles()) {
+    css += "@define-color " + colorName(role.name) + " " + cssColor(theme.colorScheme.*role.field) + ";\n";
+  }
+  css += "@define-color m3_hint " + cssColor(theme.hintColor()) + ";\n";
+  std::string rules = kRules;
+  replaceAll(rules, "@FONT@", theme.fontFamily);
+  return css + rules;
+}
+
+}  // namespace vorn::engine

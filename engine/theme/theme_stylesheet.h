@@ -1,0 +1,38 @@
+// The GTK stylesheet that gives our widgets their Material 3 look. The
+// scheme's roles become named colours (@m3_primary, @m3_on_surface, …, and
+// @m3_hint) in front of a fixed set of rules, so a brightness change only
+// swaps the colour definitions.
+//
+// Style classes for the UI layer:
+//   surfaces   .m3-card .m3-dialog .m3-bottom-sheet .m3-scrim .m3-app-bar
+//   buttons    .m3-filled-button .m3-elevated-button .m3-text-button
+//              .m3-fab .m3-icon-button
+//   fields     .m3-text-field (box: label, entry, label.m3-field-error;
+//              add .m3-has-error to outline the entry in the error colour)
+//   rail       .m3-navigation-rail, .m3-rail-item (:checked or .selected
+//              shows the indicator pill), .m3-rail-divider (5 px hint strip)
+//   text       .m3-title-large .m3-title-medium .m3-body .m3-label
+//              .m3-tertiary-text .m3-secondary-text .m3-error-text
+// Tooltips, progress bars, spinners, switches, check buttons, scales,
+// combo boxes, menus and scrollbars are styled without a class.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/theme/theme.h"
+
+namespace vorn::engine {
+
+class ThemeStylesheet {
+ public:
+  static std::string generate(const Theme& theme);
+
+  // "@define-color" name of a role: "onPrimaryContainer" → "m3_on_primary_container".
+  static std::string colorName(std::string_view role);
+  // "#rrggbb" when opaque, "rgba(r,g,b,a)" otherwise; independent of the locale.
+  static std::string cssColor(uint32_t argb);
+};
+
+}  // namespace vorn::engine

@@ -1,0 +1,115 @@
+#include "engine/theme/theme_manager.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/theme/theme_stylesheet.h"
+#include "support/test_environment.h"
+
+namespace vorn::engine {
+namespace {
+
+constexpr uint32_t kSeed = 0xFF3F51B5;
+
+uint32_t argbOf(const GdkRGBA& rgba) {
+  auto channel = [](double v) { return static_cast<uint32_t>(v * 255.0 + 0.5); };
+  return (channel(rgba.alpha) << 24) | (channel(rgba.red) << 16) | (channel(rgba.green) << 8) | channel(rgba.blue);
+}
+
+// The colour GTK computes for `property` of a widget with `styleClass`.
+uint32_t styledColor(Gtk::Widget& widget, const char* property) {
+  GtkStyleContext* context = gtk_widget_get_style_context(widget.gobj());
+  GdkRGBA* color = nullptr;
+  gtk_style_context_get(context, gtk_style_context_get_state(context), property, &color, nullptr);
+  const uint32_t argb = argbOf(*color);
+  gdk_rgba_free(color);
+  return argb;
+}
+
+class ThemeManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VORN_REQUIRE_DISPLAY();
+    settings_ = Gtk::Settings::get_default();
+    saved_ = settings_->property_gtk_application_prefer_dark_theme().get_value();
+    setPrefersDark(false);
+    // The portal is left out so that the desktop running the tests cannot
+    // decide the brightness; its part is covered by the brightness tests.
+    ThemeManager::instance().start(kSeed, BrightnessSource::Options{.usePortal = false});
+  }
+  void TearDown() override {
+    ThemeManager::instance().stop();
+    if (settings_) setPrefersDark(saved_);
+  }
+  void setPrefersDark(bool dark) { settings_->property_gtk_application_prefer_dark_theme() = dark; }
+
+  Glib::RefPtr<Gtk::Settings> settings_;
+  bool saved_ = false;
+};
+
+TEST_F(ThemeManagerTest, AppliesTheSchemeOfTheCurrentBrightness) {
+  const Theme light = Theme::fromSeed(kSeed, Brightness::light);
+  EXPECT_EQ(ThemeManager::instance().theme(), light);
+  EXPECT_EQ(ThemeManager::instance().stylesheet(), ThemeStylesheet::generate(light));
+
+  Gtk::Label error("Failed");
+  error.get_style_context()->add_class("m3-error-text");
+  EXPECT_EQ(styledColor(error, "color"), light.colorScheme.error);
+}
+
+TEST_F(ThemeManagerTest, RecoloursWhenThePlatformTurnsDark) {
+  std::vector<Brightness> announced;
+  sigc::connection connection =
+      ThemeManager::instance().signalChanged().connect([&](const Theme& t) { announced.push_back(t.brightness); });
+
+  Gtk::Window window;
+  Gtk::Box card;
+  card.get_style_context()->add_class("m3-card");
+  Gtk::Label hint("hint");
+  Gtk::Box divider;
+  divider.get_style_context()->add_class("m3-rail-divider");
+  card.add(hint);
+  window.add(card);
+
+  const struct {
+    bool prefersDark;
+    Brightness brightness;
+  } steps[] = {{false, Brightness::light}, {true, Brightness::dark}, {false, Brightness::light}};
+  for (const auto& step : steps) {
+    setPrefersDark(step.prefersDark);
+    const Theme expected = Theme::fromSeed(kSeed, step.brightness);
+    const Theme& applied = ThemeManager::instance().theme();
+    EXPECT_EQ(applied.brightness, step.brightness);
+    EXPECT_EQ(applied.colorScheme.surface, expected.colorScheme.surface);
+    EXPECT_NE(ThemeManager::instance().stylesheet().find("@define-color m3_surface " +
+                                                         ThemeStylesheet::cssColor(expected.colorScheme.surface)),
+              std::string::npos);
+    EXPECT_EQ(styledColor(window, "background-color"), expected.colorScheme.surface);
+    EXPECT_EQ(styledColor(card, "background-color"), expected.colorScheme.surfaceContainerLow);
+    EXPECT_EQ(styledColor(divider, "background-color"), expected.hintColor());
+    EXPECT_EQ(styledColor(hint, "color"), expected.colorScheme.onSurface);
+  }
+  EXPECT_EQ(announced, (std::vector<Brightness>{Brightness::dark, Brightness::light}));
+  connection.disconnect();
+}
+
+TEST_F(ThemeManagerTest, EveryTextIsMontserrat) {
+  Gtk::Label label("text");
+  const Pango::FontDescription font = label.get_style_context()->get_font();
+  EXPECT_EQ(font.get_family().substr(0, 10), "Montserrat");
+}
+
+TEST_F(ThemeManagerTest, StopRemovesTheStylesheet) {
+  Gtk::Label error("Failed");
+  error.get_style_context()->add_class("m3-error-text");
+  ThemeManager::instance().stop();
+  EXPECT_NE(styledColor(error, "color"), Theme::fromSeed(kSeed, Brightness::light).colorScheme.error);
+  setPrefersDark(true);  // no longer followed
+  EXPECT_EQ(ThemeManager::instance().theme().brightness, Brightness::light);
+}
+
+}  // namespace
+}  // namespace vorn::engine
