@@ -1,0 +1,77 @@
+#include "engine/ui/app_bar.h"
+
+#include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+
+namespace vorn::engine {
+
+AppBar::AppBar(const std::string& title)
+    : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), actions_(Gtk::ORIENTATION_HORIZONTAL, 4) {
+  get_style_context()->add_class("m3-app-bar");
+  styleIconButton(leading_, "go-previous-symbolic", "Back");
+  leading_.set_no_show_all(true);
+  leading_.set_valign(Gtk::ALIGN_CENTER);
+  leading_.signal_clicked().connect(sigc::mem_fun(*this, &AppBar::onLeadingClicked));
+  title_.get_style_context()->add_class("m3-title-large");
+  title_.set_halign(Gtk::ALIGN_START);
+  title_.set_hexpand(true);
+  title_.set_ellipsize(Pango::ELLIPSIZE_END);
+  title_.set_xalign(0);
+  actions_.set_valign(Gtk::ALIGN_CENTER);
+  pack_start(leading_, Gtk::PACK_SHRINK);
+  pack_start(title_, Gtk::PACK_EXPAND_WIDGET);
+  pack_end(actions_, Gtk::PACK_SHRINK);
+  title_.show();
+  actions_.show();
+  setTitle(title);
+}
+
+void AppBar::setTitle(const std::string& title) { title_.set_text(title); }
+
+void AppBar::setLeading(Leading leading) {
+  leadingMode_ = leading;
+  updateLeading();
+}
+
+void AppBar::setOnLeading(std::function<void()> action) { onLeading_ = std::move(action); }
+
+void AppBar::addAction(Gtk::Widget& action) {
+  actions_.pack_start(action, Gtk::PACK_SHRINK);
+  action.show();
+}
+
+void AppBar::on_map() {
+  // The route is known only once the bar is inside a navigator.
+  updateLeading();
+  Gtk::Box::on_map();
+}
+
+void AppBar::updateLeading() {
+  Leading shown = leadingMode_;
+  if (shown == Leading::automatic) {
+    auto place = Navigator::placeOf(*this);
+    if (!place || place->index == 0) {
+      shown = Leading::none;
+    } else {
+      shown = place->fullscreenDialog ? Leading::close : Leading::back;
+    }
+  }
+  if (shown == Leading::close) {
+    setButtonIcon(leading_, "window-close-symbolic");
+    setButtonTooltip(leading_, "Close");
+  } else if (shown == Leading::back) {
+    setButtonIcon(leading_, "go-previous-symbolic");
+    setButtonTooltip(leading_, "Back");
+  }
+  leading_.set_visible(shown != Leading::none);
+}
+
+void AppBar::onLeadingClicked() {
+  if (onLeading_) {
+    onLeading_();
+    return;
+  }
+  if (Navigator* navigator = Navigator::of(*this)) navigator->maybePop();
+}
+
+}  // namespace vorn::engine

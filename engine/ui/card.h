@@ -1,0 +1,34 @@
+// Card: a surface (.m3-card) around one child. With an action it is
+// clickable: a click, Enter or Space activates it, it takes the keyboard
+// focus, and it is announced as a button named by setAccessibleName().
+#pragma once
+
+#include <gtkmm/eventbox.h>
+
+#include <functional>
+#include <string>
+
+namespace vorn::engine {
+
+class Card : public Gtk::EventBox {
+ public:
+  Card();
+
+  // Makes the card clickable; an empty action makes it plain again.
+  void setOnActivate(std::function<void()> action);
+  void setAccessibleName(const std::string& name);
+  // Runs the action, as a click would.
+  void activate();
+  bool clickable() const { return static_cast<bool>(action_); }
+
+ protected:
+  bool on_button_press_event(GdkEventButton* event) override;
+  bool on_button_release_event(GdkEventButton* event) override;
+  bool on_key_press_event(GdkEventKey* event) override;
+
+ private:
+  std::function<void()> action_;
+  bool pressed_ = false;
+};
+
+}  // namespace vorn::engine

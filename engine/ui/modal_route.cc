@@ -1,0 +1,137 @@
+#include "engine/ui/modal_route.h"
+
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/stylecontext.h>
+
+#include "engine/ui/route_frame.h"
+#include "engine/ui/widget_tree.h"
+
+namespace vorn::engine {
+
+ModalRoute::Look ModalRoute::dialogLook(const DialogOptions& options) {
+  Look look;
+  look.placement = Placement::center;
+  look.barrierDismissible = options.barrierDismissible;
+  look.transparentBarrier = options.transparentBarrier;
+  look.framed = options.framed;
+  look.width = options.width;
+  return look;
+}
+
+ModalRoute::Look ModalRoute::sheetLook(const BottomSheetOptions& options) {
+  Look look;
+  look.placement = Placement::bottom;
+  look.barrierDismissible = options.barrierDismissible;
+  look.transparentBarrier = options.transparentBarrier;
+  look.closeOnTap = options.closeOnTap;
+  look.height = options.height;
+  return look;
+}
+
+ModalRoute::ModalRoute(const Look& look, std::unique_ptr<DialogContent> content)
+    : look_(look), content_(std::move(content)) {
+  build(look, content_->widget());
+}
+
+ModalRoute::ModalRoute(const Look& look, Gtk::Widget& content) : look_(look), external_(&content) {
+  build(look, content);
+}
+
+ModalRoute::~ModalRoute() {
+  // Normally detached by its frame first; this keeps an early destruction
+  // from leaving the opener's widget inside a dead container.
+  if (surface_.get_child() != nullptr) surface_.remove();
+  if (content_) destroyPageNow(std::move(content_));
+}
+
+void ModalRoute::build(const Look& look, Gtk::Widget& content) {
+  scrim_.get_style_context()->add_class("m3-scrim");
+  if (look.transparentBarrier) {
+    // Our own rule on this one widget, above the theme's scrim colour.
+    auto provider = Gtk::CssProvider::create();
+    provider->load_from_data("* { background-color: transparent; background-image: none; }");
+    scrim_.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  }
+  scrim_.set_halign(Gtk::ALIGN_FILL);
+  scrim_.set_valign(Gtk::ALIGN_FILL);
+  scrim_.signal_button_press_event().connect(sigc::mem_fun(*this, &ModalRoute::onScrimPress), false);
+  scrim_.signal_button_release_event().connect(sigc::mem_fun(*this, &ModalRoute::onScrimRelease), false);
+
+  if (look.placement == Placement::center) {
+    if (look.framed) surface_.get_style_context()->add_class("m3-dialog");
+    surface_.set_halign(Gtk::ALIGN_CENTER);
+    surface_.set_valign(Gtk::ALIGN_CENTER);
+  } else {
+    surface_.get_style_context()->add_class("m3-bottom-sheet");
+    surface_.set_halign(Gtk::ALIGN_FILL);
+    surface_.set_valign(Gtk::ALIGN_END);
+  }
+  surface_.set_size_request(look.width, look.height);
+  surface_.signal_button_press_event().connect([](GdkEventButton*) { return true; }, false);
+  surface_.signal_button_release_event().connect(sigc::mem_fun(*this, &ModalRoute::onSurfaceRelease), false);
+  surface_.add(content);
+  content.show();
+  surface_.show();
+  scrim_.add(surface_);
+  scrim_.show();
+}
+
+bool ModalRoute::allowsEscape() { return !content_ || content_->canPop(); }
+
+void ModalRoute::close() {
+  if (host_ != nullptr) host_->closeModal(*this);
+}
+
+void ModalRoute::addClosedCallback(std::function<void()> callback) {
+  if (callback) closedCallbacks_.push_back(std::move(callback));
+}
+
+void ModalRoute::attach(RouteFrame& host, Navigator* navigator) {
+  host_ = &host;
+  focusBefore_ = focusedWidgetNear(host.widget());
+  if (content_) {
+    content_->route_ = weak_from_this();
+    content_->mount(navigator);
+  }
+}
+
+void ModalRoute::detach() {
+  if (host_ == nullptr) return;
+  host_ = nullptr;
+  surface_.remove();
+  if (content_) retirePage(std::move(content_));
+  external_ = nullptr;
+  auto callbacks = std::move(closedCallbacks_);
+  closedCallbacks_.clear();
+  for (auto& callback : callbacks) callback();
+}
+
+void ModalRoute::moveFocusInside() {
+  // The surface itself is only the fallback: a focusable container would
+  // take the focus before its children.
+  surface_.set_can_focus(false);
+  if (surface_.child_focus(Gtk::DIR_TAB_FORWARD)) return;
+  surface_.set_can_focus(true);
+  surface_.grab_focus();
+}
+
+bool ModalRoute::onScrimPress(GdkEventButton* event) {
+  // Only a press that began outside the surface counts as an outside click.
+  pressedOnScrim_ = event->button == 1;
+  return true;
+}
+
+bool ModalRoute::onScrimRelease(GdkEventButton* event) {
+  bool outsideClick = pressedOnScrim_ && event->button == 1;
+  pressedOnScrim_ = false;
+  if (outsideClick && look_.barrierDismissible) close();
+  return true;
+}
+
+bool ModalRoute::onSurfaceRelease(GdkEventButton* event) {
+  pressedOnScrim_ = false;
+  if (look_.closeOnTap && event->button == 1) close();
+  return true;
+}
+
+}  // namespace vorn::engine
