@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace vorn::standin {
+
+// One injected fault: which requests it catches and what happens to them.
+// A request that matches waits delayMs, then is dropped (connection closed
+// without a reply), answered with status and body, or handled normally when
+// neither is set.
+struct Fault {
+  int64_t id = 0;
+  std::string service;      // "api", "vrc", "cdn" or "site"; "" for any
+  std::string method;       // "" for any
+  std::string pathPattern;  // "*" matches any run of characters, "/" included
+  int status = 0;
+  std::string body;         // sent as JSON when it parses as JSON, else as text
+  int delayMs = 0;
+  bool drop = false;
+  int remaining = -1;       // how many more requests it catches; -1 for all
+  int hits = 0;
+
+  bool matches(const std::string& requestService, const std::string& requestMethod, const std::string& path,
+               const std::string& query) const;
+
+  // The control interface's form: {"service", "method", "path", "status",
+  // "body", "delayMs", "drop", "count"}; only "path" is required. Refuses
+  // (HttpError 400) a fault that would do nothing or a bad status.
+  static Fault fromJson(const nlohmann::ordered_json& json);
+  nlohmann::ordered_json toJson() const;
+};
+
+// Matches text against a pattern in which "*" stands for any run of
+// characters; every other character stands for itself.
+bool globMatch(const std::string& pattern, const std::string& text);
+
+}  // namespace vorn::standin

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace vorn::standin {
+
+// How a StandIn starts. A port of 0 picks a free one; the defaults suit
+// tests (every port free, the demo seed, no request log).
+struct StandInOptions {
+  std::string seedPath = std::string(VORN_STANDIN_SEED_DIR) + "/demo.json";
+  int apiPort = 0;
+  int vrcPort = 0;
+  int cdnPort = 0;
+  int sitePort = 0;
+  int controlPort = 0;
+  std::string requestLogPath;  // "" for no file
+  int discoveryEntries = 0;    // generated public avatars added to discovery
+};
+
+}  // namespace vorn::standin
