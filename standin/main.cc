@@ -82,6 +82,12 @@ int main(int argc, char** argv) {
   // A client that goes away mid-reply must not end the process.
   std::signal(SIGPIPE, SIG_IGN);
 
+  // Signals are caught before the ready line, so a supervisor that stops
+  // the program right after reading it still gets a clean stop.
+  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+  g_unix_signal_add(SIGINT, onSignal, loop);
+  g_unix_signal_add(SIGTERM, onSignal, loop);
+
   vorn::standin::StandIn standIn(options);
   std::string error;
   if (!standIn.start(&error)) {
@@ -91,9 +97,6 @@ int main(int argc, char** argv) {
   std::printf("%s\n", standIn.readyLine().c_str());
   std::fflush(stdout);
 
-  GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-  g_unix_signal_add(SIGINT, onSignal, loop);
-  g_unix_signal_add(SIGTERM, onSignal, loop);
   g_main_loop_run(loop);
   g_main_loop_unref(loop);
   standIn.stop();

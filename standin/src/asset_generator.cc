@@ -1,8 +1,7 @@
 #include "asset_generator.h"
 
 #include <cairo.h>
-
-#include "digest.h"
+#include <glib.h>
 
 namespace vorn::standin::asset_generator {
 
@@ -96,10 +95,13 @@ std::string signatureOf(const std::string& content) {
       b += a;
     }
     appendBigEndian(out, (a & 0xffff) | (b << 16));
-    const std::string hex = md5Hex(block);
-    for (uint32_t i = 0; i < kStrong; ++i) {
-      out.push_back(static_cast<char>(std::stoi(hex.substr(2 * i, 2), nullptr, 16)));
-    }
+    GChecksum* sum = g_checksum_new(G_CHECKSUM_MD5);
+    g_checksum_update(sum, reinterpret_cast<const guchar*>(block.data()), static_cast<gssize>(block.size()));
+    guint8 digest[16];
+    gsize length = sizeof digest;
+    g_checksum_get_digest(sum, digest, &length);
+    g_checksum_free(sum);
+    out.append(reinterpret_cast<const char*>(digest), kStrong);
   }
   return out;
 }
