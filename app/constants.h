@@ -1,0 +1,30 @@
+// The addresses and identifiers the app talks to. Fixed at build time (see
+// cmake/Settings.cmake); tests point them at stand-in services instead.
+#pragma once
+
+#include <string>
+
+namespace vorn {
+
+struct Settings {
+  std::string apiBase;              // the uploader service
+  std::string vrcApiBase;           // the VRChat API, path ending in "/api/1"
+  std::string cdnBase;              // thumbnails
+  std::string siteBase;             // the maker's web pages
+  std::string vrcTermsUrl;          // VRChat's terms of service
+  std::string gumroadAuthorizeUrl;  // Gumroad's authorization page
+  std::string gumroadClientId;      // the uploader service's Gumroad client
+  std::string contactEmail;         // sent in the VRChat user agent
+
+  // The values of this build.
+  static Settings fromBuild();
+};
+
+// The settings in force: the build's, unless a test replaced them.
+const Settings& settings();
+
+// Replaces the settings for the rest of the process (tests only: they point
+// the app at stand-ins on ephemeral ports).
+void overrideSettingsForTests(Settings replacement);
+
+}  // namespace vorn

@@ -1,0 +1,21 @@
+// The entry of the application library: the engine view calls it once the
+// program has set up its window and native plug-in halves.
+#include <gmodule.h>
+#include <gtkmm.h>
+
+#include "app/my_app.h"
+#include "app/plugin_registrant.h"
+#include "app/theme.h"
+#include "engine/embedding/app_entry.h"
+#include "engine/theme/theme_manager.h"
+
+extern "C" G_MODULE_EXPORT GtkWidget* vorn_app_entry(char** arguments) {
+  vorn::registerPlugins();
+  // gtkmm's wrappers must exist before the first gtkmm widget; GTK itself
+  // was initialised by the program.
+  Gtk::Main::init_gtkmm_internals();
+  vorn::engine::ThemeManager::instance().start(vorn::GlobalTheme::seedColor);
+
+  auto* app = Gtk::manage(new vorn::MyApp());
+  return GTK_WIDGET(app->gobj());
+}

@@ -1,0 +1,36 @@
+#include "app/plugin_registrant.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "engine/platform/platform.h"
+
+namespace vorn {
+
+std::vector<PluginRegistration> appPlugins() {
+  using engine::Platform;
+  // A service that the runner's native half has not put in place is created
+  // here with its real implementation.
+  return {
+      {"deep links", [] { Platform::instance().deepLinks(); }},
+      {"application version", [] { Platform::instance().appVersion(); }},
+      {"standard directories", [] { Platform::instance().files(); }},
+      {"URL opener", [] { Platform::instance().urlOpener(); }},
+  };
+}
+
+void registerPlugins(const std::vector<PluginRegistration>& plugins) {
+  for (const PluginRegistration& plugin : plugins) {
+    try {
+      plugin.registration();
+    } catch (const std::exception& error) {
+      std::printf("%s failed to register: %s\n", plugin.name.c_str(), error.what());
+      std::fflush(stdout);
+    } catch (...) {
+      std::printf("%s failed to register: unknown error\n", plugin.name.c_str());
+      std::fflush(stdout);
+    }
+  }
+}
+
+}  // namespace vorn

@@ -1,0 +1,98 @@
+#include "engine/embedding/engine_view.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/embedding/application_library.h"
+
+struct _VornEngineView {
+  GtkBin parent_instance;
+  VornEngineProject* project;
+  guint start_source;
+  gboolean report_first_frame;
+};
+
+static void vorn_engine_view_plugin_registry_iface_init(VornEnginePluginRegistryInterface* iface);
+
+G_DEFINE_TYPE_WITH_CODE(VornEngineView, vorn_engine_view, GTK_TYPE_BIN,
+                        G_IMPLEMENT_INTERFACE(VORN_TYPE_ENGINE_PLUGIN_REGISTRY,
+                                              vorn_engine_view_plugin_registry_iface_init))
+
+static VornEnginePluginRegistrar* vorn_engine_view_get_registrar_for_plugin(VornEnginePluginRegistry* registry,
+                                                                          const char* name) {
+  return vorn_engine_plugin_registrar_new(GTK_WIDGET(registry), name);
+}
+
+static void vorn_engine_view_plugin_registry_iface_init(VornEnginePluginRegistryInterface* iface) {
+  iface->get_registrar_for_plugin = vorn_engine_view_get_registrar_for_plugin;
+}
+
+// Runs the application's entry; see the header for what happens on failure.
+static gboolean vorn_engine_view_start(gpointer data) {
+  VornEngineView* self = VORN_ENGINE_VIEW(data);
+  self->start_source = 0;
+
+  using vorn::engine::ApplicationLibrary;
+  const auto library = ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
+  if (!library.loaded()) {
+    std::fprintf(stderr, "Could not load the application library %s:\n%s\n", VORN_APP_LIBRARY_NAME,
+                 library.error().c_str());
+    std::fflush(stderr);
+    return G_SOURCE_REMOVE;
+  }
+  GtkWidget* root = library.entry()(vorn_engine_project_get_entrypoint_arguments(self->project));
+  if (root == nullptr) {
+    std::fprintf(stderr, "The application library %s returned no root widget\n", library.path().c_str());
+    std::fflush(stderr);
+    return G_SOURCE_REMOVE;
+  }
+  gtk_container_add(GTK_CONTAINER(self), root);
+  gtk_widget_show(root);
+  return G_SOURCE_REMOVE;
+}
+
+static gboolean vorn_engine_view_draw(GtkWidget* widget, cairo_t* cr) {
+  VornEngineView* self = VORN_ENGINE_VIEW(widget);
+  gboolean handled = GTK_WIDGET_CLASS(vorn_engine_view_parent_class)->draw(widget, cr);
+  if (self->report_first_frame) {
+    self->report_first_frame = FALSE;
+    std::printf("first-frame %" G_GINT64_FORMAT "\n", g_get_monotonic_time());
+    std::fflush(stdout);
+  }
+  return handled;
+}
+
+static void vorn_engine_view_dispose(GObject* object) {
+  VornEngineView* self = VORN_ENGINE_VIEW(object);
+  if (self->start_source != 0) {
+    g_source_remove(self->start_source);
+    self->start_source = 0;
+  }
+  g_clear_object(&self->project);
+  G_OBJECT_CLASS(vorn_engine_view_parent_class)->dispose(object);
+}
+
+static void vorn_engine_view_class_init(VornEngineViewClass* klass) {
+  G_OBJECT_CLASS(klass)->dispose = vorn_engine_view_dispose;
+  GTK_WIDGET_CLASS(klass)->draw = vorn_engine_view_draw;
+}
+
+static void vorn_engine_view_init(VornEngineView* self) {
+  gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
+  self->report_first_frame = g_getenv("VORN_REPORT_FIRST_FRAME") != nullptr;
+}
+
+VornEngineView* vorn_engine_view_new(VornEngineProject* project) {
+  auto* self = VORN_ENGINE_VIEW(g_object_new(VORN_TYPE_ENGINE_VIEW, nullptr));
+  self->project = VORN_ENGINE_PROJECT(g_object_ref(project));
+  // The entry runs from the main loop, after the program has finished
+  // activating and registered the native plug-in halves that the app side
+  // uses; at default priority it still runs before the first frame is drawn.
+  self->start_source = g_idle_add_full(G_PRIORITY_DEFAULT, vorn_engine_view_start, self, nullptr);
+  return self;
+}
+
+VornEngineProject* vorn_engine_view_get_project(VornEngineView* view) {
+  g_return_val_if_fail(VORN_IS_ENGINE_VIEW(view), nullptr);
+  return view->project;
+}
