@@ -8,7 +8,7 @@ if [ "$(id -u)" = 0 ]; then SUDO=; else SUDO=sudo; fi
 export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES="
-  build-essential g++ cmake ninja-build pkg-config git
+  build-essential g++ cmake ninja-build pkg-config git python3
   libgtkmm-3.0-dev libsoup-3.0-dev glib-networking libsecret-1-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest
   xvfb xauth dbus dbus-x11 at-spi2-core gnome-keyring libsecret-tools
