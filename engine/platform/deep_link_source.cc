@@ -1,0 +1,126 @@
+#include "engine/platform/deep_link_source.h"
+
+#include <glib.h>
+
+#include <deque>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace vorn::engine {
+
+// Shared with the subscriptions (weakly), so a subscription that outlives
+// the source cancels nothing, and a listener that destroys the source while
+// links are being handed out does not pull the ground from under the loop.
+struct DeepLinkSource::State : std::enable_shared_from_this<State> {
+  struct Held {
+    std::string link;
+    bool forEveryone;  // false: it came while nobody listened; it goes to the first subscription
+  };
+
+  ~State() {
+    if (flushSource != 0) g_source_remove(flushSource);
+  }
+
+  void scheduleFlush() {
+    if (flushSource == 0 && !draining && !held.empty()) flushSource = g_idle_add(&State::onFlush, this);
+  }
+
+  static gboolean onFlush(gpointer self) {
+    auto* state = static_cast<State*>(self);
+    state->flushSource = 0;
+    std::shared_ptr<State> keepAlive = state->shared_from_this();
+    state->drain();
+    return G_SOURCE_REMOVE;
+  }
+
+  // Hands out held links in order, one at a time, so links that listeners
+  // deliver (or subscriptions they make) while being called fall in line.
+  void drain() {
+    draining = true;
+    while (!held.empty() && !listeners.empty()) {
+      Held next = std::move(held.front());
+      held.pop_front();
+      std::vector<std::uint64_t> receivers;
+      if (next.forEveryone) {
+        for (const auto& entry : listeners) receivers.push_back(entry.first);
+      } else {
+        receivers.push_back(listeners.begin()->first);
+      }
+      for (std::uint64_t id : receivers) {
+        auto found = listeners.find(id);
+        if (found == listeners.end()) continue;  // cancelled by an earlier listener
+        Listener listener = found->second;       // a copy: the listener may cancel itself
+        listener(next.link);
+      }
+    }
+    draining = false;
+  }
+
+  void unsubscribe(std::uint64_t id) {
+    listeners.erase(id);
+    if (!listeners.empty()) return;
+    // Nobody left: what is still held waits for the next first subscription.
+    if (flushSource != 0) {
+      g_source_remove(flushSource);
+      flushSource = 0;
+    }
+    for (Held& entry : held) entry.forEveryone = false;
+  }
+
+  std::map<std::uint64_t, Listener> listeners;  // in subscription order
+  std::deque<Held> held;
+  std::uint64_t nextId = 1;
+  guint flushSource = 0;
+  bool draining = false;
+};
+
+DeepLinkSource::DeepLinkSource() : state_(std::make_shared<State>()) {}
+
+DeepLinkSource::~DeepLinkSource() = default;
+
+void DeepLinkSource::deliver(std::string link) {
+  State& state = *state_;
+  if (state.listeners.empty()) {
+    state.held.push_back({std::move(link), false});
+    return;
+  }
+  state.held.push_back({std::move(link), true});
+  // Behind links that still wait for the main loop, or that are being
+  // handed out right now, it waits its turn.
+  if (state.flushSource != 0 || state.draining) return;
+  std::shared_ptr<State> keepAlive = state_;
+  state.drain();
+}
+
+DeepLinkSource::Subscription DeepLinkSource::subscribe(Listener listener) {
+  std::uint64_t id = state_->nextId++;
+  state_->listeners.emplace(id, std::move(listener));
+  state_->scheduleFlush();
+  return Subscription(state_, id);
+}
+
+DeepLinkSource::Subscription::Subscription(Subscription&& other) noexcept
+    : source_(std::move(other.source_)), id_(std::exchange(other.id_, 0)) {}
+
+DeepLinkSource::Subscription& DeepLinkSource::Subscription::operator=(Subscription&& other) noexcept {
+  if (this != &other) {
+    cancel();
+    source_ = std::move(other.source_);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+void DeepLinkSource::Subscription::cancel() {
+  if (std::shared_ptr<State> state = source_.lock()) state->unsubscribe(id_);
+  source_.reset();
+  id_ = 0;
+}
+
+bool DeepLinkSource::Subscription::active() const {
+  std::shared_ptr<State> state = source_.lock();
+  return state && state->listeners.count(id_) > 0;
+}
+
+}  // namespace vorn::engine

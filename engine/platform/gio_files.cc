@@ -1,0 +1,165 @@
+#include "engine/platform/gio_files.h"
+
+#include <gio/gio.h>
+
+#include <exception>
+#include <memory>
+
+#include "engine/async/gio_call.h"
+#include "engine/platform/file_error.h"
+
+namespace vorn::engine {
+namespace {
+
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T>
+using Ref = std::unique_ptr<T, ObjectUnref>;
+
+[[noreturn]] void throwFileError(const std::string& what, const std::string& path, GError* error) {
+  std::string message = what + " " + path + ": " + error->message;
+  g_error_free(error);
+  throw FileError(message);
+}
+
+// A name beside `target` that nobody else uses: hidden, and marked as ours.
+std::string temporaryNameBeside(const std::string& target) {
+  gchar* folder = g_path_get_dirname(target.c_str());
+  gchar* name = g_path_get_basename(target.c_str());
+  gchar* temporary = g_strdup_printf("%s/.%s.part-%08x", folder, name, g_random_int());
+  std::string result = temporary;
+  g_free(temporary);
+  g_free(name);
+  g_free(folder);
+  return result;
+}
+
+void onForgottenDelete(GObject* file, GAsyncResult* result, gpointer) {
+  g_file_delete_finish(G_FILE(file), result, nullptr);
+}
+
+// Removes the half-written file if the writing task is destroyed midway.
+// The frame is going away, so nobody can wait: the delete runs on its own.
+class PartialFileGuard {
+ public:
+  explicit PartialFileGuard(GFile* file) : file_(file) {}
+  PartialFileGuard(const PartialFileGuard&) = delete;
+  PartialFileGuard& operator=(const PartialFileGuard&) = delete;
+  ~PartialFileGuard() {
+    if (armed_) g_file_delete_async(file_, G_PRIORITY_DEFAULT, nullptr, &onForgottenDelete, nullptr);
+  }
+  void disarm() { armed_ = false; }
+
+ private:
+  GFile* file_;
+  bool armed_ = true;
+};
+
+// GIO's own enumerator reorders each block of entries by inode number, so
+// the listing reads the folder with GDir instead. Like GIO's file calls it
+// runs in GLib's worker pool, touching nothing but its own task data.
+void listInWorker(GTask* task, gpointer, gpointer taskData, GCancellable*) {
+  const auto* path = static_cast<const gchar*>(taskData);
+  GError* error = nullptr;
+  GDir* dir = g_dir_open(path, 0, &error);
+  if (dir == nullptr) {
+    g_task_return_error(task, error);
+    return;
+  }
+  auto* names = new std::vector<std::string>();
+  while (const gchar* name = g_dir_read_name(dir)) names->emplace_back(name);
+  g_dir_close(dir);
+  g_task_return_pointer(task, names, [](gpointer names) { delete static_cast<std::vector<std::string>*>(names); });
+}
+
+}  // namespace
+
+std::string GioFiles::temporaryDirectory() { return g_get_tmp_dir(); }
+
+Task<void> GioFiles::writeBytes(std::string path, std::vector<std::uint8_t> bytes) {
+  Ref<GFile> target(g_file_new_for_path(path.c_str()));
+  Ref<GFile> partial(g_file_new_for_path(temporaryNameBeside(path).c_str()));
+  GError* error = nullptr;
+
+  GioResult created = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+    g_file_create_async(partial.get(), G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, cancel, ready, data);
+  });
+  Ref<GFileOutputStream> stream(g_file_create_finish(partial.get(), created.get(), &error));
+  if (!stream) throwFileError("cannot write", path, error);
+
+  PartialFileGuard guard(partial.get());
+  std::exception_ptr failure;
+  try {
+    GioResult written = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+      g_output_stream_write_all_async(G_OUTPUT_STREAM(stream.get()), bytes.data(), bytes.size(), G_PRIORITY_DEFAULT,
+                                      cancel, ready, data);
+    });
+    if (!g_output_stream_write_all_finish(G_OUTPUT_STREAM(stream.get()), written.get(), nullptr, &error)) {
+      throwFileError("cannot write", path, error);
+    }
+    GioResult closed = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+      g_output_stream_close_async(G_OUTPUT_STREAM(stream.get()), G_PRIORITY_DEFAULT, cancel, ready, data);
+    });
+    if (!g_output_stream_close_finish(G_OUTPUT_STREAM(stream.get()), closed.get(), &error)) {
+      throwFileError("cannot write", path, error);
+    }
+    // On one file system this is a rename: the target changes in one step.
+    GioResult moved = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+      g_file_move_async(partial.get(), target.get(), G_FILE_COPY_OVERWRITE, G_PRIORITY_DEFAULT, cancel, nullptr,
+                        nullptr, ready, data);
+    });
+    if (!g_file_move_finish(partial.get(), moved.get(), &error)) throwFileError("cannot replace", path, error);
+    guard.disarm();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+
+  // The caller learns of the failure only once the partial file is gone.
+  guard.disarm();
+  stream.reset();
+  GioResult deleted = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+    g_file_delete_async(partial.get(), G_PRIORITY_DEFAULT, cancel, ready, data);
+  });
+  g_file_delete_finish(partial.get(), deleted.get(), nullptr);
+  std::rethrow_exception(failure);
+}
+
+Task<std::vector<std::uint8_t>> GioFiles::readBytes(std::string path) {
+  Ref<GFile> file(g_file_new_for_path(path.c_str()));
+  GioResult done = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+    g_file_load_contents_async(file.get(), cancel, ready, data);
+  });
+  gchar* contents = nullptr;
+  gsize length = 0;
+  GError* error = nullptr;
+  if (!g_file_load_contents_finish(file.get(), done.get(), &contents, &length, nullptr, &error)) {
+    throwFileError("cannot read", path, error);
+  }
+  std::vector<std::uint8_t> bytes(contents, contents + length);
+  g_free(contents);
+  co_return bytes;
+}
+
+Task<std::vector<std::string>> GioFiles::listDirectory(std::string path) {
+  GioResult done = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+    GTask* task = g_task_new(nullptr, cancel, ready, data);
+    g_task_set_task_data(task, g_strdup(path.c_str()), g_free);
+    g_task_run_in_thread(task, &listInWorker);
+    g_object_unref(task);
+  });
+  GError* error = nullptr;
+  std::unique_ptr<std::vector<std::string>> names(
+      static_cast<std::vector<std::string>*>(g_task_propagate_pointer(G_TASK(done.get()), &error)));
+  if (!names) throwFileError("cannot list", path, error);
+  co_return std::move(*names);
+}
+
+std::optional<std::string> GioFiles::environment(std::string name) {
+  const gchar* value = g_getenv(name.c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+
+}  // namespace vorn::engine

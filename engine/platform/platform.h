@@ -1,0 +1,64 @@
+// Platform: where the app finds its platform services.
+//
+// One instance per process. Each service is created on first use with its
+// real implementation; a test (or the runner, at start) puts another in its
+// place with the matching setter before anything uses it. Replacing a
+// service destroys the one before, so nothing may still be using it.
+#pragma once
+
+#include <memory>
+
+#include "engine/platform/app_version_source.h"
+#include "engine/platform/clipboard.h"
+#include "engine/platform/deep_link_source.h"
+#include "engine/platform/file_chooser.h"
+#include "engine/platform/files.h"
+#include "engine/platform/processes.h"
+#include "engine/platform/secret_store.h"
+#include "engine/platform/url_opener.h"
+
+namespace vorn::engine {
+
+class Platform {
+ public:
+  static Platform& instance();
+
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  SecretStore& secretStore();
+  UrlOpener& urlOpener();
+  Clipboard& clipboard();
+  FileChooser& fileChooser();
+  Processes& processes();
+  Files& files();
+  AppVersionSource& appVersion();
+  DeepLinkSource& deepLinks();
+
+  void setSecretStore(std::unique_ptr<SecretStore> service);
+  void setUrlOpener(std::unique_ptr<UrlOpener> service);
+  void setClipboard(std::unique_ptr<Clipboard> service);
+  void setFileChooser(std::unique_ptr<FileChooser> service);
+  void setProcesses(std::unique_ptr<Processes> service);
+  void setFiles(std::unique_ptr<Files> service);
+  void setAppVersion(std::unique_ptr<AppVersionSource> service);
+  void setDeepLinks(std::unique_ptr<DeepLinkSource> service);
+
+  // Drops every service, so the next use creates the real ones again.
+  // For tests, between cases.
+  void reset();
+
+ private:
+  Platform() = default;
+
+  std::unique_ptr<SecretStore> secretStore_;
+  std::unique_ptr<UrlOpener> urlOpener_;
+  std::unique_ptr<Clipboard> clipboard_;
+  std::unique_ptr<FileChooser> fileChooser_;
+  std::unique_ptr<Processes> processes_;
+  std::unique_ptr<Files> files_;
+  std::unique_ptr<AppVersionSource> appVersion_;
+  std::unique_ptr<DeepLinkSource> deepLinks_;
+};
+
+}  // namespace vorn::engine
