@@ -1,0 +1,253 @@
+#include "app/models/vrchat/upload_avatar.h"
+
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+#include "app/constants.h"
+#include "app/models/vrchat/vrc_user.h"
+#include "engine/json/json_reader.h"
+#include "engine/json/json_text.h"
+#include "engine/net/http_client.h"
+#include "engine/net/percent_encoding.h"
+
+namespace vorn {
+namespace {
+
+// VRChat calls: the account's headers, then the JSON content type.
+engine::HttpHeaders vrcJsonHeaders() {
+  engine::HttpHeaders headers = VrcUser::instance().headers();
+  headers.emplace_back("Content-Type", "application/json");
+  return headers;
+}
+
+// Uploader-service calls of the buyer.
+engine::HttpHeaders buyerHeaders() {
+  return {{"Content-Type", "application/json"}, {"x-api-session", VrcUser::instance().session}};
+}
+
+engine::TextBody jsonBody(const engine::Json& body) { return engine::TextBody{engine::writeJson(body)}; }
+
+// Refusals leave VRChat's or the relay's explanation on the console.
+void printRefusal(const engine::HttpResponse& response) { std::cout << response.text() << std::endl; }
+
+std::string filePath(const VrcFile& file) { return settings().vrcApiBase + "/file/" + file.requireFileId(); }
+
+// The requests, as VRChat and the uploader service expect them.
+
+engine::HttpRequest createFileRequest(const VrcFile& file) {
+  const engine::Json body = {
+      {"name", file.name}, {"mimeType", mimeTypeOf(file.mimeType)}, {"extension", extensionOf(file.mimeType)}};
+  return engine::HttpRequest::post(settings().vrcApiBase + "/file", vrcJsonHeaders(), jsonBody(body));
+}
+
+engine::HttpRequest createFileVersionRequest(const VrcFile& file) {
+  const engine::Json body = {{"signatureMd5", file.signatureMd5},
+                             {"signatureSizeInBytes", file.signatureSize},
+                             {"fileMd5", file.fileMd5},
+                             {"fileSizeInBytes", file.fileSize}};
+  return engine::HttpRequest::post(filePath(file), vrcJsonHeaders(), jsonBody(body));
+}
+
+// The only VRChat call of a run without the JSON content type.
+engine::HttpRequest startUploadRequest(const VrcFile& file, UploadType type, std::optional<int> partNumber) {
+  std::string url = filePath(file) + "/1/" + partWordOf(type) + "/start";
+  if (partNumber) url += "?partNumber=" + std::to_string(*partNumber);
+  return engine::HttpRequest::put(std::move(url), VrcUser::instance().headers());
+}
+
+engine::HttpRequest finishUploadRequest(const VrcFile& file, UploadType type,
+                                        const std::optional<std::vector<std::string>>& etags) {
+  std::string url = filePath(file) + "/1/" + partWordOf(type) + "/finish";
+  if (!etags) return engine::HttpRequest::put(std::move(url), vrcJsonHeaders());
+  const engine::Json body = {{"etags", *etags}};
+  return engine::HttpRequest::put(std::move(url), vrcJsonHeaders(), jsonBody(body));
+}
+
+engine::HttpRequest detailsRequest(const std::string& code) {
+  return engine::HttpRequest::post(settings().apiBase + "/code/upload/" + engine::encodePathSegment(code) + "/start",
+                                   buyerHeaders());
+}
+
+// The command that ends a run's relaying carries the upload id, so the
+// service can drop what it staged: the PC signature's for a PC-only
+// avatar, the Android signature's when an Android bundle belongs to it.
+bool endsRun(const VrcAvatar& avatar, VornUploadType type) {
+  if (avatar.platform == 0) return type == VornUploadType::avatarSignature;
+  if (avatar.platform == 1 || avatar.platform == 2) return type == VornUploadType::androidSignature;
+  return false;
+}
+
+engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar,
+                          S3UploadType command, VornUploadType type) {
+  switch (command) {
+    case S3UploadType::start:
+      return {{"method", "start"}};
+    case S3UploadType::upload:
+      return {{"method", "upload"}, {"url", url}, {"type", relayTypeOf(type)}};
+    case S3UploadType::finish:
+      break;
+  }
+  engine::Json body = {{"method", "finish"}};
+  if (endsRun(avatar, type)) {
+    body["remove"] = true;
+    body["upload_id"] = uploadId;
+  }
+  return body;
+}
+
+engine::HttpRequest relayRequest(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar,
+                                 S3UploadType command, VornUploadType type) {
+  return engine::HttpRequest::post(settings().apiBase + "/upload/" + engine::encodePathSegment(avatar.id),
+                                   buyerHeaders(), jsonBody(relayCommand(uploadId, url, avatar, command, type)));
+}
+
+std::string platformName(bool android) { return android ? "android" : "standalonewindows"; }
+
+engine::HttpRequest createAvatarRequest(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
+                                        const VrcFile& thumbnail, const std::optional<VrcFile>& androidBundle) {
+  const bool android = avatar.platform == 1;
+  engine::HttpHeaders headers = vrcJsonHeaders();
+  if (android) {
+    headers.emplace_back("platform", "android");
+    if (!androidBundle) throw std::runtime_error("attempted android upload without android asset");
+  } else if (!pcBundle) {
+    throw std::runtime_error("attempted pc upload without pc asset");
+  }
+  const VrcUser& user = VrcUser::instance();
+  const engine::Json body = {{"id", avatar.id},
+                             {"name", avatar.name},
+                             {"description", avatar.description},
+                             {"imageUrl", thumbnail.contentUrl()},
+                             {"releaseStatus", "private"},
+                             {"assetVersion", 1},
+                             {"authorName", user.displayName},
+                             {"authorId", user.id},
+                             {"unityVersion", avatar.unityVersion},
+                             {"tags", avatar.tags},
+                             {"assetUrl", android ? androidBundle->contentUrl() : pcBundle->contentUrl()},
+                             {"platform", platformName(android)}};
+  return engine::HttpRequest::post(settings().vrcApiBase + "/avatars", std::move(headers), jsonBody(body));
+}
+
+engine::HttpRequest updateAvatarRequest(const VrcAvatar& avatar, const VrcFile& androidBundle) {
+  const bool android = avatar.platform != 0;
+  engine::HttpHeaders headers = vrcJsonHeaders();
+  if (android) headers.emplace_back("platform", "android");
+  const engine::Json body = {{"assetUrl", androidBundle.contentUrl()},
+                             {"platform", platformName(android)},
+                             {"unityVersion", avatar.unityVersion},
+                             {"assetVersion", 2}};
+  return engine::HttpRequest::put(settings().vrcApiBase + "/avatars/" + engine::encodePathSegment(avatar.id),
+                                  std::move(headers), jsonBody(body));
+}
+
+}  // namespace
+
+std::string relayTypeOf(VornUploadType type) {
+  switch (type) {
+    case VornUploadType::avatar:
+      return "avatar";
+    case VornUploadType::image:
+      return "image";
+    case VornUploadType::imageSignature:
+      return "image-signature";
+    case VornUploadType::avatarSignature:
+      return "asset-signature";
+    case VornUploadType::android:
+      return "android";
+    case VornUploadType::androidSignature:
+      return "android-signature";
+  }
+  throw std::invalid_argument("unknown relay type");
+}
+
+engine::Task<bool> UploadAvatar::createFile(VrcFile& file) {
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(createFileRequest(file));
+  if (response.status != 200) {
+    printRefusal(response);
+    co_return false;
+  }
+  file.fileId = engine::JsonReader(engine::parseJson(response.text())).string("id");
+  co_return true;
+}
+
+engine::Task<bool> UploadAvatar::createFileVersion(const VrcFile& file) {
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(createFileVersionRequest(file));
+  if (response.status != 200) {
+    printRefusal(response);
+    co_return false;
+  }
+  co_return true;
+}
+
+engine::Task<std::optional<std::string>> UploadAvatar::startUpload(const VrcFile& file, UploadType type,
+                                                                   std::optional<int> partNumber) {
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().send(startUploadRequest(file, type, partNumber));
+  if (response.status != 200) {
+    printRefusal(response);
+    co_return std::nullopt;
+  }
+  co_return engine::JsonReader(engine::parseJson(response.text())).optionalString("url");
+}
+
+engine::Task<bool> UploadAvatar::finishUpload(const VrcFile& file, UploadType type,
+                                              std::optional<std::vector<std::string>> etags) {
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().send(finishUploadRequest(file, type, etags));
+  if (response.status != 200) {
+    printRefusal(response);
+    co_return false;
+  }
+  co_return true;
+}
+
+engine::Task<std::optional<engine::Json>> UploadAvatar::obtainDetails(std::string code) {
+  // 1. Signed out: there is no session to ask with.
+  if (!VrcUser::instance().loggedIn) co_return std::nullopt;
+
+  // 2. The details, whole.
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(detailsRequest(code));
+  if (response.status != 200) {
+    printRefusal(response);
+    co_return std::nullopt;
+  }
+  co_return engine::parseJson(response.text());
+}
+
+engine::Task<std::optional<engine::Json>> UploadAvatar::upload(std::int64_t uploadId, std::string url,
+                                                               const VrcAvatar& avatar, S3UploadType command,
+                                                               VornUploadType type) {
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().send(relayRequest(uploadId, url, avatar, command, type));
+  if (response.status != 200) {
+    printRefusal(response);
+    co_return std::nullopt;
+  }
+  co_return engine::parseJson(response.text());
+}
+
+engine::Task<bool> UploadAvatar::createAvatar(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
+                                              const VrcFile& thumbnail,
+                                              const std::optional<VrcFile>& androidBundle) {
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().send(createAvatarRequest(avatar, pcBundle, thumbnail, androidBundle));
+  if (response.status != 200) {
+    printRefusal(response);
+    co_return false;
+  }
+  co_return true;
+}
+
+engine::Task<bool> UploadAvatar::updateAvatar(const VrcAvatar& avatar, const VrcFile& androidBundle) {
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().send(updateAvatarRequest(avatar, androidBundle));
+  if (response.status != 200) {
+    printRefusal(response);
+    co_return false;
+  }
+  co_return true;
+}
+
+}  // namespace vorn

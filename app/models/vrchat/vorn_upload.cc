@@ -1,0 +1,40 @@
+#include "app/models/vrchat/vorn_upload.h"
+
+#include "engine/json/json_reader.h"
+
+namespace vorn {
+namespace {
+
+// Only the JSON value true counts; "true" as a string does not.
+bool isTrue(const std::optional<engine::Json>& reply, const char* key) {
+  if (!reply || !reply->is_object()) return false;
+  auto found = reply->find(key);
+  return found != reply->end() && found->is_boolean() && found->get<bool>();
+}
+
+}  // namespace
+
+engine::Task<std::optional<std::vector<std::string>>> vornUpload(std::int64_t uploadId, std::string url,
+                                                                 const VrcAvatar& avatar, VornUploadType type) {
+  // 1. The relay gets ready for this part.
+  const std::optional<engine::Json> started =
+      co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::start, type);
+  if (!isTrue(started, "ready")) co_return std::nullopt;
+
+  // 2. The copy; its reply is the report of whether it is complete.
+  const std::optional<engine::Json> uploaded =
+      co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::upload, type);
+  if (!isTrue(uploaded, "uploaded")) co_return std::nullopt;
+
+  // 3. The storage's etag of the part, if it gave one.
+  const std::optional<std::string> etag = engine::JsonReader(*uploaded).object("upload").optionalString("etag");
+
+  // 4. The relay closes the part; its reply says nothing we need.
+  co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::finish, type);
+
+  // 5.
+  if (!etag || etag->empty()) co_return std::nullopt;
+  co_return std::vector<std::string>{*etag};
+}
+
+}  // namespace vorn
