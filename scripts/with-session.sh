@@ -32,8 +32,10 @@ until [ -e "/tmp/.X11-unix/X$display" ]; do
 done
 
 # A keyring of our own, unlocked, so the secret store works without prompts.
+# The empty line is the (empty) password: without one the daemon creates no
+# login keyring, and the default collection would not exist.
 mkdir -p "$state/data"
-eval "$(printf '' | XDG_DATA_HOME="$state/data" gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
+eval "$(printf '\n' | XDG_DATA_HOME="$state/data" gnome-keyring-daemon --unlock --components=secrets 2>/dev/null)"
 keyring_pid=${GNOME_KEYRING_PID:-}
 export GNOME_KEYRING_CONTROL="${GNOME_KEYRING_CONTROL:-}"
 
