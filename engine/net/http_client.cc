@@ -2,8 +2,10 @@
 
 #include <libsoup/soup.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
+#include <variant>
 
 #include "engine/async/gio_call.h"
 #include "engine/net/encoded_body.h"
@@ -38,6 +40,13 @@ bool isToken(const std::string& text) {
 // refused here first, without printing anything.
 bool isSendableValue(const std::string& value) { return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
 
+bool namesCharset(const std::string& contentType) {
+  gchar* lowered = g_ascii_strdown(contentType.c_str(), -1);
+  bool found = std::strstr(lowered, "charset=") != nullptr;
+  g_free(lowered);
+  return found;
+}
+
 MessagePtr buildMessage(const HttpRequest& request) {
   if (!isToken(request.method)) throw TransportError("the request method cannot be sent");
   GUri* uri = g_uri_parse(request.url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
@@ -53,8 +62,16 @@ MessagePtr buildMessage(const HttpRequest& request) {
   g_uri_unref(uri);
 
   SoupMessageHeaders* headers = soup_message_get_request_headers(message.get());
+  bool textBody = std::holds_alternative<TextBody>(request.body);
   for (const auto& [name, value] : request.headers) {
     if (!isToken(name) || !isSendableValue(value)) throw TransportError("a request header cannot be sent");
+    // A text goes out as UTF-8, and says so: the caller's content type gets
+    // the charset parameter when it names none ("application/json" is sent
+    // as "application/json; charset=utf-8").
+    if (textBody && g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0 && !namesCharset(value)) {
+      soup_message_headers_append(headers, name.c_str(), (value + "; charset=utf-8").c_str());
+      continue;
+    }
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   }
 

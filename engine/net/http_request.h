@@ -8,7 +8,9 @@
 //
 // Headers go out exactly as listed, in order. The body decides the
 // Content-Type unless the headers name one themselves (the caller's wins):
-//   TextBody      "text/plain; charset=utf-8", the text's UTF-8 bytes
+//   TextBody      "text/plain; charset=utf-8", the text's UTF-8 bytes; a
+//                 content type of the caller's that names no charset gets
+//                 "; charset=utf-8" appended
 //   FormBody      "application/x-www-form-urlencoded", name=value&… in order
 //   MultipartBody "multipart/form-data; boundary=…", the fields, then the files
 //   BytesBody     its own content type, the bytes as they are

@@ -150,11 +150,21 @@ TEST_F(HttpClientTest, ATextBodyGoesOutAsUtf8PlainTextByDefault) {
   EXPECT_EQ(only().body, "{\"name\":\"K\xc3\xa4the\"}");
 }
 
-TEST_F(HttpClientTest, TheCallersContentTypeWins) {
+TEST_F(HttpClientTest, TheCallersContentTypeWinsAndATextSaysItIsUtf8) {
   send(HttpRequest::post(server.url("/session"), {{"content-type", "application/json"}}, TextBody{"{}"}));
   EXPECT_EQ(only().count("Content-Type"), 1);
-  EXPECT_EQ(only().header("Content-Type"), "application/json");
+  EXPECT_EQ(only().header("Content-Type"), "application/json; charset=utf-8");
   EXPECT_EQ(only().body, "{}");
+}
+
+TEST_F(HttpClientTest, ACallersCharsetIsKeptAsItIs) {
+  send(HttpRequest::post(server.url("/session"), {{"Content-Type", "text/csv; Charset=ISO-8859-1"}}, TextBody{"a"}));
+  EXPECT_EQ(only().header("Content-Type"), "text/csv; Charset=ISO-8859-1");
+}
+
+TEST_F(HttpClientTest, AContentTypeWithoutATextBodyGoesOutExactly) {
+  send(HttpRequest::put(server.url("/file/f/1/file/finish"), {{"Content-Type", "application/json"}}));
+  EXPECT_EQ(only().header("Content-Type"), "application/json");
 }
 
 TEST_F(HttpClientTest, APostWithoutBodySendsAnEmptyOne) {
