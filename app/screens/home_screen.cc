@@ -1,0 +1,153 @@
+#include "app/screens/home_screen.h"
+
+#include <glibmm/markup.h>
+#include <gtkmm/cssprovider.h>
+#include <pangomm/attrlist.h>
+#include <pangomm/layout.h>
+
+#include <algorithm>
+
+#include "app/app_version.h"
+#include "app/constants.h"
+#include "engine/json/json_reader.h"
+#include "engine/json/json_text.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/buttons.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kTitleSize = 72;
+
+void openPage(const std::string& url) { engine::Platform::instance().urlOpener().open(url).detach(); }
+
+// Bold at `pixels`, optionally underlined.
+Pango::AttrList textAttributes(double pixels, bool bold, bool underline = false) {
+  Pango::AttrList attributes;
+  auto size = Pango::Attribute::create_attr_size_absolute(static_cast<int>(pixels * PANGO_SCALE));
+  attributes.insert(size);
+  if (bold) {
+    auto weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_BOLD);
+    attributes.insert(weight);
+  }
+  if (underline) {
+    auto line = Pango::Attribute::create_attr_underline(Pango::UNDERLINE_SINGLE);
+    attributes.insert(line);
+  }
+  return attributes;
+}
+
+void setTextStyle(Gtk::Label& label, double pixels, bool bold, bool underline = false) {
+  Pango::AttrList attributes = textAttributes(pixels, bold, underline);
+  label.set_attributes(attributes);
+}
+
+// How wide `label`'s text is at the given style.
+int naturalWidth(Gtk::Label& label, double pixels, bool bold, bool underline = false) {
+  Glib::RefPtr<Pango::Layout> layout = label.create_pango_layout(label.get_text());
+  Pango::AttrList attributes = textAttributes(pixels, bold, underline);
+  layout->set_attributes(attributes);
+  int width = 0;
+  int height = 0;
+  layout->get_pixel_size(width, height);
+  return width;
+}
+
+}  // namespace
+
+HomeScreen::HomeScreen()
+    : root_(Gtk::ORIENTATION_VERTICAL),
+      centre_(Gtk::ORIENTATION_VERTICAL, 12),
+      title_("Vorn Uploader"),
+      slogan_("Making uploading simple"),
+      terms_(Gtk::ORIENTATION_HORIZONTAL),
+      termsText_("By using this app you agree to our ") {
+  // The title and the terms line never widen the window; they shrink instead.
+  for (Gtk::Label* label : {&title_, &termsText_}) label->set_ellipsize(Pango::ELLIPSIZE_END);
+  setTextStyle(title_, kTitleSize, true);
+  slogan_.get_style_context()->add_class("m3-title-medium");
+
+  noticeText_.get_style_context()->add_class("m3-tertiary-text");
+  noticeText_.set_margin_top(16);
+  noticeText_.set_margin_bottom(16);
+  noticeText_.set_margin_start(24);
+  noticeText_.set_margin_end(24);
+  notice_.add(noticeText_);
+  notice_.set_halign(Gtk::ALIGN_CENTER);
+  notice_.setOnActivate([] { openPage(settings().siteBase + "/download"); });
+  notice_.set_no_show_all(true);
+  noticeText_.show();
+
+  centre_.set_valign(Gtk::ALIGN_CENTER);
+  centre_.set_vexpand(true);
+  centre_.pack_start(title_, Gtk::PACK_SHRINK);
+  centre_.pack_start(slogan_, Gtk::PACK_SHRINK);
+  centre_.pack_start(notice_, Gtk::PACK_SHRINK);
+
+  engine::styleTextButton(termsButton_, "Terms of Service");
+  auto flat = Gtk::CssProvider::create();
+  flat->load_from_data("button { padding: 0; margin: 0; min-height: 0; min-width: 0; }");
+  termsButton_.get_style_context()->add_provider(flat, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  termsButton_.signal_clicked().connect([] { openPage(settings().siteBase + "/terms-and-conditions"); });
+  if (auto* label = dynamic_cast<Gtk::Label*>(termsButton_.get_child())) {
+    label->set_ellipsize(Pango::ELLIPSIZE_END);
+  }
+  terms_.set_halign(Gtk::ALIGN_CENTER);
+  terms_.set_margin_bottom(16);
+  terms_.pack_start(termsText_, Gtk::PACK_SHRINK);
+  terms_.pack_start(termsButton_, Gtk::PACK_SHRINK);
+
+  root_.pack_start(centre_, Gtk::PACK_EXPAND_WIDGET);
+  root_.pack_start(terms_, Gtk::PACK_SHRINK);
+  root_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) { fitToWidth(allocation.get_width()); });
+  root_.show_all();
+  fitToWidth(-1);
+}
+
+void HomeScreen::initState() { tasks().spawn(checkVersion()); }
+
+void HomeScreen::redraw() {
+  notice_.set_visible(availableVersion_.has_value());
+  if (availableVersion_) {
+    const std::string text = "New version available: " + *availableVersion_;
+    noticeText_.set_markup("<b>" + Glib::Markup::escape_text(text) + "</b>");
+    notice_.setAccessibleName(text);
+  }
+}
+
+engine::Task<void> HomeScreen::checkVersion() {
+  const std::string running = co_await engine::Platform::instance().appVersion().version();
+  setAppVersion(running);
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().send(engine::HttpRequest::get(settings().apiBase + "/version"));
+  if (response.status != 200) co_return;
+  const engine::Json document = engine::parseJson(response.text());
+  const std::string announced = engine::JsonReader(document).string("version");
+  if (announced == running || !mounted()) co_return;
+  availableVersion_ = announced;
+  requestRedraw();
+}
+
+void HomeScreen::fitToWidth(int width) {
+  if (width == fittedWidth_) return;
+  fittedWidth_ = width;
+  // A few pixels of room, so rounding never pushes a text into its ellipsis.
+  const int room = width - 4;
+  auto scaleFor = [room](int natural) {
+    return (room <= 0 || natural <= room) ? 1.0 : static_cast<double>(room) / natural;
+  };
+
+  const double titleScale = scaleFor(naturalWidth(title_, kTitleSize, true));
+  setTextStyle(title_, kTitleSize * titleScale, true);
+
+  auto* buttonLabel = dynamic_cast<Gtk::Label*>(termsButton_.get_child());
+  const double termsSize = 14;
+  int termsNatural = naturalWidth(termsText_, termsSize, false);
+  if (buttonLabel != nullptr) termsNatural += naturalWidth(*buttonLabel, termsSize, false, true);
+  const double termsScale = scaleFor(termsNatural + 32);
+  setTextStyle(termsText_, termsSize * termsScale, false);
+  if (buttonLabel != nullptr) setTextStyle(*buttonLabel, termsSize * termsScale, false, true);
+}
+
+}  // namespace vorn

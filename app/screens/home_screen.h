@@ -1,0 +1,58 @@
+// HomeScreen: the first destination: the product's title and slogan, a
+// notice when the uploader service announces another version than the one
+// running, and the line with the terms of service. Each time it starts it
+// records the running version (appVersion) and asks the service for the
+// current one.
+//
+//   root_ (vertical)
+//   ├── centre_ (vertical, centred in the free space)
+//   │   ├── title_   "Vorn Uploader" (bold, 72, scaled down to fit)
+//   │   ├── slogan_  "Making uploading simple"
+//   │   └── notice_  card: "New version available: " + version → download page
+//   └── terms_ (one line, scaled down to fit)
+//       ├── termsText_    "By using this app you agree to our "
+//       └── termsButton_  "Terms of Service" (underlined) → terms page
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/async/task.h"
+#include "engine/ui/card.h"
+#include "engine/ui/page.h"
+
+namespace vorn {
+
+class HomeScreen : public engine::Page {
+ public:
+  HomeScreen();
+
+  Gtk::Widget& widget() override { return root_; }
+  void initState() override;
+  void redraw() override;
+
+ private:
+  engine::Task<void> checkVersion();
+  // Scales the title and the terms line down so each fits `width`.
+  void fitToWidth(int width);
+
+  Gtk::Box root_;
+  Gtk::Box centre_;
+  Gtk::Label title_;
+  Gtk::Label slogan_;
+  engine::Card notice_;
+  Gtk::Label noticeText_;
+  Gtk::Box terms_;
+  Gtk::Label termsText_;
+  Gtk::Button termsButton_;
+
+  // The version the service announced, when it differs from ours.
+  std::optional<std::string> availableVersion_;
+  int fittedWidth_ = -1;
+};
+
+}  // namespace vorn
