@@ -1,0 +1,153 @@
+#include "app/models/api/user.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "app/constants.h"
+#include "app/models/api/account_record.h"
+#include "app/services/unity_controller.h"
+#include "engine/json/json_text.h"
+#include "engine/net/http_client.h"
+#include "engine/net/percent_encoding.h"
+#include "engine/platform/platform.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kSessionKey = "creator-session";
+
+engine::SecretStore& secrets() { return engine::Platform::instance().secretStore(); }
+
+// The requests, as the uploader service expects them.
+
+engine::HttpRequest loginRequest(const std::string& username, const std::string& password) {
+  const engine::Json body = {{"username", username}, {"password", password}};
+  return engine::HttpRequest::post(settings().apiBase + "/login", {{"Content-Type", "application/json"}},
+                                   engine::TextBody{engine::writeJson(body)});
+}
+
+// The session is a text from outside (the secret store); encoded, it stays
+// one query value whatever it holds.
+engine::HttpRequest accountRequest(const std::string& session) {
+  return engine::HttpRequest::get(settings().apiBase + "/account?session=" + engine::encodeQueryValue(session),
+                                  {{"x-api-session", session}});
+}
+
+// Only the texts that were filled in; the flag always.
+engine::HttpRequest updateRequest(const std::string& session, const std::string& username, const std::string& email,
+                                  const std::string& gumroad, const std::string& shopify, bool charge) {
+  engine::Json body = engine::Json::object();
+  if (!username.empty()) body["username"] = username;
+  if (!email.empty()) body["email"] = email;
+  if (!gumroad.empty()) body["gumroad"] = gumroad;
+  if (!shopify.empty()) body["shopify"] = shopify;
+  body["charge"] = charge;
+  return engine::HttpRequest::post(settings().apiBase + "/account",
+                                   {{"Content-Type", "application/json"}, {"x-api-session", session}},
+                                   engine::TextBody{engine::writeJson(body)});
+}
+
+engine::HttpRequest logoutRequest(const std::string& session) {
+  return engine::HttpRequest::get(settings().apiBase + "/logout", {{"x-api-session", session}});
+}
+
+}  // namespace
+
+User& User::instance() {
+  static User user;
+  return user;
+}
+
+User& userProvider() { return User::instance(); }
+
+void User::fromJson(const engine::Json& json) {
+  AccountRecord record = AccountRecord::fromJson(json);
+  username = std::move(record.username);
+  email = std::move(record.email);
+  active = record.active;
+  created = std::move(record.created);
+  gumroad = std::move(record.gumroad);
+  shopify = std::move(record.shopify);
+  // "/account" answers carry no session (or an empty one): keep ours.
+  if (record.session && !record.session->empty()) session = std::move(*record.session);
+  charge = record.charge;
+  apiKey = std::move(record.apiKey);
+}
+
+engine::Task<int> User::login(std::string name, std::string password) {
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(loginRequest(name, password));
+  if (response.status == 200) {
+    fromJson(engine::parseJson(response.text()));
+    // Not awaited: the sign-in's result may arrive before the session is stored.
+    save().detach();
+    loggedIn = true;
+  }
+  // The Unity-side SDK may ask at any time; the listener answers with
+  // whatever key the account holds, even after a refused sign-in.
+  co_await UnityController::startServer();
+  announce();
+  co_return response.status;
+}
+
+engine::Task<bool> User::get() {
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(accountRequest(session));
+  if (response.status != 200) co_return false;
+  fromJson(engine::parseJson(response.text()));
+  loggedIn = true;
+  co_await UnityController::startServer();
+  announce();
+  co_return true;
+}
+
+engine::Task<bool> User::update(std::string newUsername, std::string newEmail, std::string newGumroad,
+                                std::string newShopify, bool newCharge) {
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
+      updateRequest(session, newUsername, newEmail, newGumroad, newShopify, newCharge));
+  if (response.status != 200) co_return false;
+  fromJson(engine::parseJson(response.text()));
+  co_return true;
+}
+
+engine::Task<bool> User::logout() {
+  const std::string signedOutSession = std::exchange(session, std::string());
+  loggedIn = false;
+  // The local sign-out stands even when the request fails: the stored
+  // session goes and observers hear of it before the failure is passed on.
+  int status = 0;
+  std::exception_ptr failure;
+  try {
+    const engine::HttpResponse response = co_await engine::HttpClient::shared().send(logoutRequest(signedOutSession));
+    status = response.status;
+  } catch (const engine::TransportError&) {
+    failure = std::current_exception();
+  }
+  co_await secrets().remove(kSessionKey);
+  announce();
+  if (failure) std::rethrow_exception(failure);
+  co_return status == 200;
+}
+
+engine::Task<void> User::save() { co_await secrets().write(kSessionKey, session); }
+
+engine::Task<bool> User::load() {
+  if (!co_await secrets().contains(kSessionKey)) co_return false;
+  std::optional<std::string> stored = co_await secrets().read(kSessionKey);
+  session = stored.value_or("");
+  co_return true;
+}
+
+void User::resetForTests() {
+  username.clear();
+  email.clear();
+  active = false;
+  created.clear();
+  gumroad.clear();
+  shopify.clear();
+  apiKey.clear();
+  session.clear();
+  loggedIn = false;
+  charge = false;
+}
+
+}  // namespace vorn

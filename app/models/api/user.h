@@ -1,0 +1,65 @@
+// User: the creator's account on the uploader service, one per process.
+//
+// Holds what the service last answered about the account, the creator
+// session that every creator call sends as "x-api-session", and the API key
+// that the key hand-off gives to the Unity-side SDK. Pages observe it
+// through userProvider() and redraw when it announces a change.
+//
+// Refusals come back as results (a status code or false); a reply that is
+// not an account record, or a transport failure, fails the task.
+#pragma once
+
+#include <string>
+
+#include "engine/async/task.h"
+#include "engine/json/json.h"
+#include "engine/state/observable.h"
+
+namespace vorn {
+
+class User : public engine::Observable {
+ public:
+  static User& instance();
+
+  std::string username;
+  std::string email;
+  bool active = false;
+  std::string created;
+  std::string gumroad;
+  std::string shopify;
+  std::string apiKey;
+  std::string session;
+  bool loggedIn = false;
+  bool charge = false;
+
+  // Signs in; the result is the HTTP status (200 is success). Starts the
+  // key hand-off after every attempt, whatever the status.
+  engine::Task<int> login(std::string username, std::string password);
+  // Fetches the account with the current session; true when it is valid,
+  // which signs the creator in.
+  engine::Task<bool> get();
+  // Sends the non-empty texts and the charge flag; true when accepted.
+  engine::Task<bool> update(std::string username, std::string email, std::string gumroad, std::string shopify,
+                            bool charge);
+  // Signs out locally whatever the service answers; true when it confirmed.
+  engine::Task<bool> logout();
+  // Stores the session under "creator-session".
+  engine::Task<void> save();
+  // Takes a stored session into `session`; true when there was one.
+  engine::Task<bool> load();
+  // Copies an account record into the fields (throws engine::JsonError,
+  // changing nothing, when it is not one).
+  void fromJson(const engine::Json& record);
+
+  // Back to the state of a fresh process. Tests only, between cases;
+  // observers stay subscribed.
+  void resetForTests();
+
+ private:
+  User() = default;
+};
+
+// The shared-state handle through which pages reach the one User.
+User& userProvider();
+
+}  // namespace vorn
