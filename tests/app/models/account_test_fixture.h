@@ -1,0 +1,122 @@
+// AccountTest: the account models against the stand-in services over real
+// HTTP, with an in-memory secret store, as a fresh process would start.
+//
+// The stand-in runs in the test process on ephemeral ports; the app's
+// settings point at it. The hand-off listener goes to a free port, and the
+// user agent is formed again from kAppVersion.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/app_version.h"
+#include "app/constants.h"
+#include "app/models/api/user.h"
+#include "app/models/vrchat/vrc_user.h"
+#include "app/services/key_handoff_server.h"
+#include "app/services/unity_controller.h"
+#include "app/user_agent.h"
+#include "engine/platform/fixed_version_source.h"
+#include "engine/platform/memory_secret_store.h"
+#include "engine/platform/platform.h"
+#include "stand_in.h"
+#include "support/pump.h"
+
+namespace vorn::test {
+
+class AccountTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kAppVersion = "1.4.2";
+  // "Content-Type": "application/json" on a text body, as the wire has it:
+  // the HTTP client adds the UTF-8 charset.
+  static constexpr const char* kJsonOnTheWire = "application/json; charset=utf-8";
+
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(standIn_.start(&error)) << error;
+    previousSettings_ = settings();
+    Settings pointed = previousSettings_;
+    pointed.apiBase = standIn_.apiBase();
+    pointed.vrcApiBase = standIn_.vrcApiBase();
+    pointed.cdnBase = standIn_.cdnBase();
+    pointed.siteBase = standIn_.siteBase();
+    overrideSettingsForTests(pointed);
+
+    auto store = std::make_unique<engine::MemorySecretStore>();
+    secrets_ = store.get();
+    engine::Platform::instance().setSecretStore(std::move(store));
+    engine::Platform::instance().setAppVersion(std::make_unique<engine::FixedVersionSource>(kAppVersion));
+    setAppVersion("");
+    resetUserAgentForTests();
+
+    User::instance().resetForTests();
+    VrcUser::instance().resetForTests();
+    UnityController::sdkAvatarId = 0;
+    UnityController::setHandoffPortForTests(0);
+  }
+
+  void TearDown() override {
+    drainPending();
+    UnityController::setHandoffPortForTests(KeyHandoffServer::kDefaultPort);
+    UnityController::sdkAvatarId = 0;
+    overrideSettingsForTests(previousSettings_);
+    engine::Platform::instance().reset();
+    setAppVersion("");
+    resetUserAgentForTests();
+    User::instance().resetForTests();
+    VrcUser::instance().resetForTests();
+  }
+
+  // What the store holds under `key`, or "" when nothing.
+  std::string stored(const std::string& key) const {
+    auto found = secrets_->entries().find(key);
+    return found == secrets_->entries().end() ? "" : found->second;
+  }
+  bool isStored(const std::string& key) const { return secrets_->entries().count(key) == 1; }
+  void store(const std::string& key, const std::string& value) {
+    runToEnd(engine::Platform::instance().secretStore().write(key, value));
+  }
+
+  // The requests one service received, in order ("api" or "vrc").
+  std::vector<standin::RecordedRequest> requestsTo(const std::string& service) {
+    std::vector<standin::RecordedRequest> found;
+    for (const standin::RecordedRequest& request : standIn_.requestLog().requests()) {
+      if (request.service == service) found.push_back(request);
+    }
+    return found;
+  }
+  standin::RecordedRequest lastRequestTo(const std::string& service) {
+    std::vector<standin::RecordedRequest> found = requestsTo(service);
+    if (found.empty()) throw std::runtime_error("no request to " + service);
+    return found.back();
+  }
+  void injectFault(std::string service, std::string method, std::string path, int status, std::string body = "",
+                   bool drop = false) {
+    standin::Fault fault;
+    fault.service = std::move(service);
+    fault.method = std::move(method);
+    fault.pathPattern = std::move(path);
+    fault.status = status;
+    fault.body = std::move(body);
+    fault.drop = drop;
+    standIn_.faults().add(fault);
+  }
+
+  // A new process: the shared objects start over; the store keeps its entries.
+  void restart() {
+    User::instance().resetForTests();
+    VrcUser::instance().resetForTests();
+  }
+
+  standin::StandIn standIn_;
+  engine::MemorySecretStore* secrets_ = nullptr;
+
+ private:
+  Settings previousSettings_;
+};
+
+}  // namespace vorn::test

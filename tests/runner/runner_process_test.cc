@@ -1,0 +1,132 @@
+// The program as the user starts it: one window, one instance per session,
+// links forwarded to the running instance, a clear end when the session bus
+// is unreachable. Each test has a D-Bus session of its own.
+#include <gtest/gtest.h>
+
+#include <glib/gstdio.h>
+
+#include <string>
+
+#include "private_session_bus.h"
+#include "program_run.h"
+#include "support/pump.h"
+#include "support/test_environment.h"
+#include "x_windows.h"
+
+namespace vorn::test {
+namespace {
+
+std::string program() { return binaryPath("bin/vorn_uploader"); }
+
+class RunnerProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VORN_REQUIRE_DISPLAY();
+    ASSERT_FALSE(bus_.address().empty()) << "no private D-Bus session";
+  }
+
+  std::map<std::string, std::string> environment() const { return {{"DBUS_SESSION_BUS_ADDRESS", bus_.address()}}; }
+
+  PrivateSessionBus bus_;
+};
+
+TEST_F(RunnerProcessTest, OpensOneWindowTitledVornUploaderAt1280By720) {
+  ProgramRun run({program()}, environment());
+  ASSERT_TRUE(run.started());
+
+  const auto windows = waitForWindowsOf(run.pid());
+  ASSERT_EQ(windows.size(), 1u) << run.errors();
+  EXPECT_EQ(windowName(windows[0]), "Vorn Uploader");
+  EXPECT_EQ(windowSize(windows[0]), std::make_pair(1280, 720));
+}
+
+TEST_F(RunnerProcessTest, SecondStartHandsItsLinkToTheRunningInstanceAndEnds) {
+  ProgramRun primary({program()}, environment());
+  ASSERT_EQ(waitForWindowsOf(primary.pid()).size(), 1u) << primary.errors();
+
+  ProgramRun second({program(), "vorn://uploader/upload/ABC"}, environment());
+  EXPECT_EQ(second.waitForExit(), 0) << second.errors();
+
+  EXPECT_TRUE(primary.waitForOutput("test: vorn://uploader/upload/ABC\n")) << primary.output();
+  EXPECT_EQ(visibleWindowsOf(primary.pid()).size(), 1u);
+  EXPECT_EQ(second.output(), "");
+}
+
+TEST_F(RunnerProcessTest, EveryForwardedLinkReachesTheRunningInstance) {
+  ProgramRun primary({program()}, environment());
+  ASSERT_EQ(waitForWindowsOf(primary.pid()).size(), 1u) << primary.errors();
+
+  for (const std::string code : {"FIRST", "SECOND"}) {
+    ProgramRun second({program(), "vorn://uploader/upload/" + code}, environment());
+    EXPECT_EQ(second.waitForExit(), 0) << second.errors();
+  }
+  EXPECT_TRUE(primary.waitForOutput("test: vorn://uploader/upload/SECOND\n")) << primary.output();
+  EXPECT_EQ(primary.output(),
+            "test: vorn://uploader/upload/FIRST\n"
+            "test: vorn://uploader/upload/SECOND\n");
+  EXPECT_EQ(visibleWindowsOf(primary.pid()).size(), 1u);
+}
+
+TEST_F(RunnerProcessTest, SecondStartWithoutArgumentsDeliversNoLink) {
+  ProgramRun primary({program()}, environment());
+  ASSERT_EQ(waitForWindowsOf(primary.pid()).size(), 1u) << primary.errors();
+
+  ProgramRun second({program()}, environment());
+  EXPECT_EQ(second.waitForExit(), 0) << second.errors();
+  // A link sent afterwards is the first line: the bare start printed nothing.
+  ProgramRun third({program(), "vorn://uploader/upload/AFTER"}, environment());
+  EXPECT_EQ(third.waitForExit(), 0) << third.errors();
+  EXPECT_TRUE(primary.waitForOutput("test: vorn://uploader/upload/AFTER\n"));
+  EXPECT_EQ(primary.output(), "test: vorn://uploader/upload/AFTER\n");
+}
+
+TEST_F(RunnerProcessTest, StartedWithALinkOpensThatLink) {
+  ProgramRun run({program(), "vorn://uploader/upload/XYZ"}, environment());
+  EXPECT_TRUE(run.waitForOutput("test: vorn://uploader/upload/XYZ\n")) << run.output() << run.errors();
+  EXPECT_EQ(waitForWindowsOf(run.pid()).size(), 1u);
+}
+
+// The program and the engine library alone, without the app library: the
+// window still opens, with a line saying why it is empty.
+TEST_F(RunnerProcessTest, WithoutTheAppLibraryTheWindowOpensEmpty) {
+  char* scratch = g_dir_make_tmp("vorn-noapp-XXXXXX", nullptr);
+  ASSERT_NE(scratch, nullptr);
+  const std::string root = scratch;
+  g_free(scratch);
+  g_mkdir_with_parents((root + "/bin").c_str(), 0700);
+  g_mkdir_with_parents((root + "/lib").c_str(), 0700);
+  for (const char* file : {"bin/vorn_uploader", "lib/libvorn_engine.so"}) {
+    GFile* from = g_file_new_for_path(binaryPath(file).c_str());
+    GFile* to = g_file_new_for_path((root + "/" + file).c_str());
+    ASSERT_TRUE(g_file_copy(from, to, G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, nullptr)) << file;
+    g_object_unref(from);
+    g_object_unref(to);
+  }
+  g_chmod((root + "/bin/vorn_uploader").c_str(), 0700);
+  {
+    ProgramRun run({root + "/bin/vorn_uploader", "vorn://uploader/upload/ABC"}, environment());
+    const auto windows = waitForWindowsOf(run.pid());
+    ASSERT_EQ(windows.size(), 1u) << run.errors();
+    EXPECT_EQ(windowName(windows[0]), "Vorn Uploader");
+    EXPECT_TRUE(runUntil([&] { return run.errors().find("Could not load the application library") != std::string::npos; }))
+        << run.errors();
+    EXPECT_NE(run.errors().find(root + "/bin/../lib/libvorn_app.so: not found"), std::string::npos) << run.errors();
+    EXPECT_EQ(visibleWindowsOf(run.pid()).size(), 1u) << "the program ended";
+  }
+  for (const char* file : {"/bin/vorn_uploader", "/lib/libvorn_engine.so", "/bin", "/lib", ""}) g_remove((root + file).c_str());
+}
+
+TEST(RunnerRegistrationTest, RefusedRegistrationEndsWithStatus1AndNoWindow) {
+  VORN_REQUIRE_DISPLAY();
+  PrivateSessionBus refusing(PrivateSessionBus::Names::refused);
+  ASSERT_FALSE(refusing.address().empty());
+  ProgramRun run({program()}, {{"DBUS_SESSION_BUS_ADDRESS", refusing.address()}});
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.waitForExit(), 1);
+  EXPECT_NE(run.errors().find("Failed to register: "), std::string::npos) << run.errors();
+  EXPECT_EQ(run.output(), "");
+  EXPECT_TRUE(visibleWindowsOf(run.pid()).empty());
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,64 @@
+#include "x_windows.h"
+
+#include <glib.h>
+
+#include <sstream>
+
+#include "support/pump.h"
+
+namespace vorn::test {
+namespace {
+
+std::string run(const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  char* out = nullptr;
+  int status = 0;
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr,
+                    &out, nullptr, &status, nullptr)) {
+    return {};
+  }
+  std::string text = out != nullptr ? out : "";
+  g_free(out);
+  return text;
+}
+
+int field(const std::string& text, const std::string& name) {
+  const auto at = text.find(name);
+  return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size());
+}
+
+}  // namespace
+
+std::vector<std::string> visibleWindowsOf(int pid) {
+  std::istringstream lines(run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}));
+  std::vector<std::string> ids;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) ids.push_back(line);
+  }
+  return ids;
+}
+
+std::vector<std::string> waitForWindowsOf(int pid) {
+  std::vector<std::string> ids;
+  runUntil([&] {
+    ids = visibleWindowsOf(pid);
+    if (ids.empty()) g_usleep(20000);
+    return !ids.empty();
+  });
+  return ids;
+}
+
+std::string windowName(const std::string& id) {
+  std::string name = run({"xdotool", "getwindowname", id});
+  while (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
+std::pair<int, int> windowSize(const std::string& id) {
+  const std::string info = run({"xwininfo", "-id", id});
+  return {field(info, "Width: "), field(info, "Height: ")};
+}
+
+}  // namespace vorn::test
