@@ -95,6 +95,12 @@ class MyApplicationTest : public ::testing::Test {
     g_setenv("DBUS_SESSION_BUS_ADDRESS", bus_->address().c_str(), TRUE);
   }
   static void TearDownTestSuite() {
+    // The process's session bus connection would end the process with
+    // SIGTERM when its daemon goes; let it close quietly instead.
+    if (GDBusConnection* connection = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+      g_dbus_connection_set_exit_on_close(connection, FALSE);
+      g_object_unref(connection);
+    }
     delete bus_;
     bus_ = nullptr;
   }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "poll_until.h"
 #include "support/pump.h"
 
 namespace vorn::test {
@@ -87,7 +88,7 @@ std::optional<int> ProgramRun::waitForExit() {
 }
 
 bool ProgramRun::waitForOutput(const std::string& text) {
-  return runUntil([&] { return output().find(text) != std::string::npos; });
+  return pollUntil([&] { return output().find(text) != std::string::npos; });
 }
 
 std::string ProgramRun::output() const { return readFile(directory_ + "/stdout"); }

@@ -9,7 +9,7 @@
 
 #include "private_session_bus.h"
 #include "program_run.h"
-#include "support/pump.h"
+#include "poll_until.h"
 #include "support/test_environment.h"
 #include "x_windows.h"
 
@@ -17,6 +17,20 @@ namespace vorn::test {
 namespace {
 
 std::string program() { return binaryPath("bin/vorn_uploader"); }
+
+// The deep-link lines of a program's output, in order (other diagnostics,
+// such as failed requests to absent services, are left out).
+std::string linkLines(const std::string& output) {
+  std::string lines;
+  std::size_t start = 0;
+  while (start < output.size()) {
+    std::size_t end = output.find('\n', start);
+    if (end == std::string::npos) end = output.size();
+    if (output.compare(start, 6, "test: ") == 0) lines += output.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+  return lines;
+}
 
 class RunnerProcessTest : public ::testing::Test {
  protected:
@@ -49,7 +63,7 @@ TEST_F(RunnerProcessTest, SecondStartHandsItsLinkToTheRunningInstanceAndEnds) {
 
   EXPECT_TRUE(primary.waitForOutput("test: vorn://uploader/upload/ABC\n")) << primary.output();
   EXPECT_EQ(visibleWindowsOf(primary.pid()).size(), 1u);
-  EXPECT_EQ(second.output(), "");
+  EXPECT_EQ(linkLines(second.output()), "");
 }
 
 TEST_F(RunnerProcessTest, EveryForwardedLinkReachesTheRunningInstance) {
@@ -61,7 +75,7 @@ TEST_F(RunnerProcessTest, EveryForwardedLinkReachesTheRunningInstance) {
     EXPECT_EQ(second.waitForExit(), 0) << second.errors();
   }
   EXPECT_TRUE(primary.waitForOutput("test: vorn://uploader/upload/SECOND\n")) << primary.output();
-  EXPECT_EQ(primary.output(),
+  EXPECT_EQ(linkLines(primary.output()),
             "test: vorn://uploader/upload/FIRST\n"
             "test: vorn://uploader/upload/SECOND\n");
   EXPECT_EQ(visibleWindowsOf(primary.pid()).size(), 1u);
@@ -77,7 +91,7 @@ TEST_F(RunnerProcessTest, SecondStartWithoutArgumentsDeliversNoLink) {
   ProgramRun third({program(), "vorn://uploader/upload/AFTER"}, environment());
   EXPECT_EQ(third.waitForExit(), 0) << third.errors();
   EXPECT_TRUE(primary.waitForOutput("test: vorn://uploader/upload/AFTER\n"));
-  EXPECT_EQ(primary.output(), "test: vorn://uploader/upload/AFTER\n");
+  EXPECT_EQ(linkLines(primary.output()), "test: vorn://uploader/upload/AFTER\n");
 }
 
 TEST_F(RunnerProcessTest, StartedWithALinkOpensThatLink) {
@@ -108,7 +122,7 @@ TEST_F(RunnerProcessTest, WithoutTheAppLibraryTheWindowOpensEmpty) {
     const auto windows = waitForWindowsOf(run.pid());
     ASSERT_EQ(windows.size(), 1u) << run.errors();
     EXPECT_EQ(windowName(windows[0]), "Vorn Uploader");
-    EXPECT_TRUE(runUntil([&] { return run.errors().find("Could not load the application library") != std::string::npos; }))
+    EXPECT_TRUE(pollUntil([&] { return run.errors().find("Could not load the application library") != std::string::npos; }))
         << run.errors();
     EXPECT_NE(run.errors().find(root + "/bin/../lib/libvorn_app.so: not found"), std::string::npos) << run.errors();
     EXPECT_EQ(visibleWindowsOf(run.pid()).size(), 1u) << "the program ended";

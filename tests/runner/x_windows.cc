@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "support/pump.h"
+#include "poll_until.h"
 
 namespace vorn::test {
 namespace {
@@ -15,7 +15,7 @@ std::string run(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   char* out = nullptr;
   int status = 0;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL, nullptr, nullptr,
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr,
                     &out, nullptr, &status, nullptr)) {
     return {};
   }
@@ -42,9 +42,8 @@ std::vector<std::string> visibleWindowsOf(int pid) {
 
 std::vector<std::string> waitForWindowsOf(int pid) {
   std::vector<std::string> ids;
-  runUntil([&] {
+  pollUntil([&] {
     ids = visibleWindowsOf(pid);
-    if (ids.empty()) g_usleep(20000);
     return !ids.empty();
   });
   return ids;
