@@ -12,7 +12,7 @@ void append(Bytes& out, std::string_view text) { out.insert(out.end(), text.begi
 // A name or filename inside a quoted Content-Disposition parameter: quotes
 // and line breaks would end the parameter or the header, so they are
 // percent-encoded as browsers do.
-std::string quoted(std::string_view text) {
+std::string quotedParameter(std::string_view text) {
   std::string out = "\"";
   for (char c : text) {
     if (c == '"')
@@ -60,14 +60,14 @@ struct Encoder {
     std::string delimiter = "--" + std::string(boundary) + "\r\n";
     for (const auto& [name, value] : body.fields) {
       append(out.bytes, delimiter);
-      append(out.bytes, "Content-Disposition: form-data; name=" + quoted(name) + "\r\n\r\n");
+      append(out.bytes, "Content-Disposition: form-data; name=" + quotedParameter(name) + "\r\n\r\n");
       append(out.bytes, value);
       append(out.bytes, "\r\n");
     }
     for (const MultipartFile& file : body.files) {
       append(out.bytes, delimiter);
-      append(out.bytes, "Content-Disposition: form-data; name=" + quoted(file.field) +
-                            "; filename=" + quoted(file.filename) + "\r\n");
+      append(out.bytes, "Content-Disposition: form-data; name=" + quotedParameter(file.field) +
+                            "; filename=" + quotedParameter(file.filename) + "\r\n");
       std::string type = file.contentType.empty() ? "application/octet-stream" : singleLine(file.contentType);
       append(out.bytes, "Content-Type: " + type + "\r\n\r\n");
       out.bytes.insert(out.bytes.end(), file.bytes.begin(), file.bytes.end());
