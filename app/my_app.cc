@@ -30,7 +30,7 @@ MyApp::MyApp() {
 
 MyApp::~MyApp() {
   themeConnection_.disconnect();
-  linkSubscription_.cancel();
+  linkSubscription_.reset();
 }
 
 void MyApp::build() {

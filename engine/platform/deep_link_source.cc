@@ -7,12 +7,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/state/subscription_target.h"
+
 namespace vorn::engine {
 
 // Shared with the subscriptions (weakly), so a subscription that outlives
 // the source cancels nothing, and a listener that destroys the source while
 // links are being handed out does not pull the ground from under the loop.
-struct DeepLinkSource::State : std::enable_shared_from_this<State> {
+struct DeepLinkSource::State final : detail::SubscriptionTarget, std::enable_shared_from_this<State> {
   struct Held {
     std::string link;
     bool forEveryone;  // false: it came while nobody listened; it goes to the first subscription
@@ -57,7 +59,7 @@ struct DeepLinkSource::State : std::enable_shared_from_this<State> {
     draining = false;
   }
 
-  void unsubscribe(std::uint64_t id) {
+  void remove(std::uint64_t id) override {
     listeners.erase(id);
     if (!listeners.empty()) return;
     // Nobody left: what is still held waits for the next first subscription.
@@ -67,6 +69,8 @@ struct DeepLinkSource::State : std::enable_shared_from_this<State> {
     }
     for (Held& entry : held) entry.forEveryone = false;
   }
+
+  bool contains(std::uint64_t id) const override { return listeners.count(id) > 0; }
 
   std::map<std::uint64_t, Listener> listeners;  // in subscription order
   std::deque<Held> held;
@@ -97,30 +101,7 @@ DeepLinkSource::Subscription DeepLinkSource::subscribe(Listener listener) {
   std::uint64_t id = state_->nextId++;
   state_->listeners.emplace(id, std::move(listener));
   state_->scheduleFlush();
-  return Subscription(state_, id);
-}
-
-DeepLinkSource::Subscription::Subscription(Subscription&& other) noexcept
-    : source_(std::move(other.source_)), id_(std::exchange(other.id_, 0)) {}
-
-DeepLinkSource::Subscription& DeepLinkSource::Subscription::operator=(Subscription&& other) noexcept {
-  if (this != &other) {
-    cancel();
-    source_ = std::move(other.source_);
-    id_ = std::exchange(other.id_, 0);
-  }
-  return *this;
-}
-
-void DeepLinkSource::Subscription::cancel() {
-  if (std::shared_ptr<State> state = source_.lock()) state->unsubscribe(id_);
-  source_.reset();
-  id_ = 0;
-}
-
-bool DeepLinkSource::Subscription::active() const {
-  std::shared_ptr<State> state = source_.lock();
-  return state && state->listeners.count(id_) > 0;
+  return Subscription(std::weak_ptr<detail::SubscriptionTarget>(state_), id);
 }
 
 }  // namespace vorn::engine

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/state/subscription.h"
+
 namespace vorn::engine {
 
 class DeepLinkSource {
@@ -21,27 +23,9 @@ class DeepLinkSource {
  public:
   using Listener = std::function<void(const std::string&)>;
 
-  // Receiving links while alive; destroying it (or cancel()) ends that. An
+  // Receiving links while alive; destroying it (or reset()) ends that. An
   // empty subscription receives nothing. It may outlive its source.
-  class Subscription {
-   public:
-    Subscription() = default;
-    Subscription(Subscription&& other) noexcept;
-    Subscription& operator=(Subscription&& other) noexcept;
-    Subscription(const Subscription&) = delete;
-    Subscription& operator=(const Subscription&) = delete;
-    ~Subscription() { cancel(); }
-
-    void cancel();
-    bool active() const;
-
-   private:
-    friend class DeepLinkSource;
-    Subscription(std::weak_ptr<State> source, std::uint64_t id) : source_(std::move(source)), id_(id) {}
-
-    std::weak_ptr<State> source_;
-    std::uint64_t id_ = 0;
-  };
+  using Subscription = engine::Subscription;
 
   DeepLinkSource();
   DeepLinkSource(const DeepLinkSource&) = delete;

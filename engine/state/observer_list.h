@@ -7,15 +7,17 @@
 #include <map>
 #include <memory>
 
+#include "engine/state/subscription_target.h"
+
 namespace vorn::engine::detail {
 
-class ObserverList {
+class ObserverList final : public SubscriptionTarget {
  public:
   using Callback = std::function<void()>;
 
   std::uint64_t add(Callback callback);
-  void remove(std::uint64_t id);
-  bool contains(std::uint64_t id) const { return callbacks_.count(id) != 0; }
+  void remove(std::uint64_t id) override;
+  bool contains(std::uint64_t id) const override { return callbacks_.count(id) != 0; }
   std::size_t size() const { return callbacks_.size(); }
   // Calls every observer registered when the call starts, in the order they
   // subscribed, skipping those that unsubscribed meanwhile.

@@ -2,20 +2,20 @@
 
 #include <utility>
 
-#include "engine/state/observer_list.h"
+#include "engine/state/subscription_target.h"
 
 namespace vorn::engine {
 
-Subscription::Subscription(std::weak_ptr<detail::ObserverList> list, std::uint64_t id)
-    : list_(std::move(list)), id_(id) {}
+Subscription::Subscription(std::weak_ptr<detail::SubscriptionTarget> target, std::uint64_t id)
+    : target_(std::move(target)), id_(id) {}
 
 Subscription::Subscription(Subscription&& other) noexcept
-    : list_(std::move(other.list_)), id_(std::exchange(other.id_, 0)) {}
+    : target_(std::move(other.target_)), id_(std::exchange(other.id_, 0)) {}
 
 Subscription& Subscription::operator=(Subscription&& other) noexcept {
   if (this != &other) {
     reset();
-    list_ = std::move(other.list_);
+    target_ = std::move(other.target_);
     id_ = std::exchange(other.id_, 0);
   }
   return *this;
@@ -24,14 +24,14 @@ Subscription& Subscription::operator=(Subscription&& other) noexcept {
 Subscription::~Subscription() { reset(); }
 
 void Subscription::reset() {
-  if (auto list = list_.lock()) list->remove(id_);
-  list_.reset();
+  if (auto target = target_.lock()) target->remove(id_);
+  target_.reset();
   id_ = 0;
 }
 
 bool Subscription::active() const {
-  auto list = list_.lock();
-  return list && list->contains(id_);
+  auto target = target_.lock();
+  return target && target->contains(id_);
 }
 
 }  // namespace vorn::engine

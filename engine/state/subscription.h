@@ -1,4 +1,5 @@
-// Subscription: the handle of one observer of an Observable.
+// Subscription: the handle of one observer of an Observable (or one listener
+// of another source of events, such as the deep-link source).
 //
 // Keep it as a member of whatever reacts to the announcements (usually a page
 // state); when it is destroyed or reset the observer is no longer called,
@@ -11,7 +12,7 @@
 namespace vorn::engine {
 
 namespace detail {
-class ObserverList;
+class SubscriptionTarget;
 }
 
 class Subscription {
@@ -25,14 +26,14 @@ class Subscription {
 
   // Stops the notifications now.
   void reset();
-  // True while the observer is registered with a living Observable.
+  // True while the observer is registered with a living source.
   bool active() const;
 
- private:
-  friend class Observable;
-  Subscription(std::weak_ptr<detail::ObserverList> list, std::uint64_t id);
+  // Made by the source that registered the observer under `id`.
+  Subscription(std::weak_ptr<detail::SubscriptionTarget> target, std::uint64_t id);
 
-  std::weak_ptr<detail::ObserverList> list_;
+ private:
+  std::weak_ptr<detail::SubscriptionTarget> target_;
   std::uint64_t id_ = 0;
 };
 

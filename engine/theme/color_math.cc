@@ -75,7 +75,7 @@ double linearized(int rgbComponent) {
   return std::pow((normalized + 0.055) / 1.055, 2.4) * 100.0;
 }
 
-int delinearized(double rgbComponent) {
+double trueDelinearized(double rgbComponent) {
   const double normalized = rgbComponent / 100.0;
   double value = 0.0;
   if (normalized <= 0.0031308) {
@@ -83,7 +83,11 @@ int delinearized(double rgbComponent) {
   } else {
     value = 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
   }
-  return static_cast<int>(clampDouble(0, 255, roundHalfUp(value * 255.0)));
+  return value * 255.0;
+}
+
+int delinearized(double rgbComponent) {
+  return static_cast<int>(clampDouble(0, 255, roundHalfUp(trueDelinearized(rgbComponent))));
 }
 
 Vec3 matrixMultiply(const Vec3& row, const Matrix3& matrix) {

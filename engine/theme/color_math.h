@@ -26,6 +26,8 @@ double lstarFromY(double y);
 
 // An 8-bit sRGB channel to linear light (0–100).
 double linearized(int rgbComponent);
+// Linear light (0–100) to an sRGB channel on the 0–255 scale, unrounded.
+double trueDelinearized(double rgbComponent);
 // Linear light (0–100) to the nearest 8-bit sRGB channel, clamped.
 int delinearized(double rgbComponent);
 

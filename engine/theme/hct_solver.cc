@@ -120,17 +120,6 @@ constexpr double kCriticalPlanes[255] = {
 
 double sanitizeRadians(double angle) { return std::fmod(angle + kPi * 8, kPi * 2); }
 
-double trueDelinearized(double rgbComponent) {
-  const double normalized = rgbComponent / 100.0;
-  double value = 0.0;
-  if (normalized <= 0.0031308) {
-    value = normalized * 12.92;
-  } else {
-    value = 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
-  }
-  return value * 255.0;
-}
-
 double chromaticAdaptation(double component) {
   const double af = std::pow(std::abs(component), 0.42);
   return signum(component) * 400.0 * af / (af + 27.13);

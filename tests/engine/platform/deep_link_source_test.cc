@@ -73,7 +73,7 @@ TEST(DeepLinkSourceTest, CancelledSubscriptionReceivesNothing) {
   Links received;
   auto subscription = source.subscribe([&](const std::string& link) { received.push_back(link); });
   EXPECT_TRUE(subscription.active());
-  subscription.cancel();
+  subscription.reset();
   EXPECT_FALSE(subscription.active());
   source.deliver(kFirst);
   drainPending();
@@ -110,7 +110,7 @@ TEST(DeepLinkSourceTest, ListenerMayCancelItsOwnSubscription) {
   DeepLinkSource::Subscription subscription;
   subscription = source.subscribe([&](const std::string& link) {
     received.push_back(link);
-    subscription.cancel();
+    subscription.reset();
   });
   source.deliver(kFirst);
   source.deliver(kSecond);
@@ -140,7 +140,7 @@ TEST(DeepLinkSourceTest, SubscriptionMayOutliveItsSource) {
   drainPending();
   EXPECT_TRUE(received.empty());
   EXPECT_FALSE(subscription.active());
-  subscription.cancel();
+  subscription.reset();
 }
 
 TEST(DeepLinkSourceTest, MovedSubscriptionKeepsReceiving) {
