@@ -1,0 +1,92 @@
+// PublishRun: one publish of a redeemed code to the buyer's VRChat account,
+// as the uploading page drives it.
+//
+// The run asks the uploader service for the code's upload details, then for
+// the thumbnail, the PC bundle and the Android bundle in turn creates the
+// VRChat file record and its version and moves both parts (file and
+// signature): an upload start on VRChat, the service's relay of the stored
+// part to the address VRChat handed out, and the finish on VRChat. Then it
+// creates the avatar, attaches the Android bundle of a multiplatform avatar,
+// and replaces the buyer's shared code list with a fresh one.
+//
+// Every request is awaited before the next is sent. Each step reports its
+// status line through the sink; the run ends with nothing (published) or
+// with the failure line to show. A request that cannot be completed, a
+// reply that cannot be read or a file record that was never created stops
+// the run with the failure line of the step it happened in, so the page
+// never waits for a run that is over.
+//
+// Destroying the task cancels the request in flight and sends nothing more.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/models/vrchat/upload_avatar.h"
+#include "app/models/vrchat/vrc_avatar.h"
+#include "app/models/vrchat/vrc_file.h"
+#include "engine/async/task.h"
+
+namespace vorn {
+
+class PublishRun {
+ public:
+  using StatusSink = std::function<void(const std::string& status)>;
+
+  PublishRun(std::string code, StatusSink onStatus);
+  PublishRun(const PublishRun&) = delete;
+  PublishRun& operator=(const PublishRun&) = delete;
+
+  // The whole run, once. Nothing when the avatar was published; otherwise
+  // the failure line.
+  engine::Task<std::optional<std::string>> run();
+
+  // How one part of a file goes up, and the lines of its failures.
+  struct PartPlan {
+    UploadType uploadType;
+    std::optional<int> partNumber;
+    VornUploadType relayType;
+    bool finishWithEtags;     // bundles pass the relay's etag on; the thumbnail does not
+    const char* notStarted;   // no upload address
+    const char* notUploaded;  // VRChat refused the finish, or the relay broke down
+  };
+  // How one file goes up.
+  struct FilePlan {
+    const char* creatingStatus;
+    const char* recordFailed;  // the record or its version could not be created at all
+    const char* uploadingStatus;
+    PartPlan file;
+    PartPlan signature;
+  };
+
+ private:
+  // What became of one file: whether its record exists on VRChat, and the
+  // failure line when the run has to stop.
+  struct FileResult {
+    bool recordCreated = false;
+    std::optional<std::string> failure;
+  };
+
+  engine::Task<std::optional<std::string>> steps();
+  engine::Task<FileResult> publishFile(VrcFile& file, const FilePlan& plan);
+  engine::Task<std::optional<std::string>> publishPart(const VrcFile& file, const PartPlan& plan);
+  engine::Task<void> refreshCodes();
+  void status(const std::string& text);
+  // The line shown if the step about to run fails with an error.
+  void onError(const char* failure) { errorFailure_ = failure; }
+
+  std::string code_;
+  StatusSink onStatus_;
+  std::string errorFailure_;
+
+  // The values of the run, read from the upload details.
+  VrcAvatar avatar_;
+  std::int64_t uploadId_ = 0;
+  VrcFile thumbnail_;
+  std::optional<VrcFile> pcBundle_;
+  std::optional<VrcFile> androidBundle_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,124 @@
+#include "app/screens/user/upload/uploading_screen.h"
+
+#include <atkmm/object.h>
+#include <gtkmm/cssprovider.h>
+
+#include <initializer_list>
+#include <utility>
+
+#include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+
+namespace vorn {
+namespace {
+
+// "Exit" in the error container colours of the scheme, above the elevated
+// button's own colours.
+constexpr const char* kExitCss = R"css(
+button.m3-elevated-button { background-color: @m3_error_container; color: @m3_on_error_container; }
+button.m3-elevated-button:hover { background-color: mix(@m3_error_container, @m3_on_error_container, 0.08); }
+button.m3-elevated-button:active { background-color: mix(@m3_error_container, @m3_on_error_container, 0.12); }
+)css";
+
+}  // namespace
+
+UploadingScreen::UploadingScreen(std::string name, int avatarId, VrcCode code)
+    : name_(std::move(name)),
+      avatarId_(avatarId),
+      code_(std::move(code)),
+      root_(Gtk::ORIENTATION_VERTICAL, 16),
+      title_("Uploading " + name_),
+      warning_("Do not close or hide the app or you risk loosing your upload") {
+  title_.get_style_context()->add_class("m3-title-large");
+  title_.set_line_wrap(true);
+  title_.set_justify(Gtk::JUSTIFY_CENTER);
+
+  // AVATAR-IMAGE: AvatarImage(avatarId_, false) takes this spot once the
+  // shared widget is available.
+  imageSpot_.set_size_request(400, 300);
+  imageCard_.add(imageSpot_);
+  imageCard_.set_halign(Gtk::ALIGN_CENTER);
+
+  statusLabel_.get_style_context()->add_class("m3-title-medium");
+  statusLabel_.set_line_wrap(true);
+  statusLabel_.set_justify(Gtk::JUSTIFY_CENTER);
+
+  spinner_.set_size_request(40, 40);
+  spinner_.set_halign(Gtk::ALIGN_CENTER);
+  spinner_.get_accessible()->set_name("Uploading");
+
+  engine::styleElevatedButton(exit_, "Exit");
+  auto exitColours = Gtk::CssProvider::create();
+  exitColours->load_from_data(kExitCss);
+  exit_.get_style_context()->add_provider(exitColours, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  exit_.set_halign(Gtk::ALIGN_CENTER);
+  exit_.signal_clicked().connect([this] { close(); });
+
+  warning_.get_style_context()->add_class("m3-error-text");
+  warning_.set_line_wrap(true);
+  warning_.set_justify(Gtk::JUSTIFY_CENTER);
+
+  root_.set_valign(Gtk::ALIGN_CENTER);
+  root_.set_halign(Gtk::ALIGN_CENTER);
+  root_.set_margin_start(24);
+  root_.set_margin_end(24);
+  for (Gtk::Widget* child : std::initializer_list<Gtk::Widget*>{&title_, &imageCard_, &statusLabel_, &spinner_,
+                                                               &exit_, &warning_}) {
+    root_.pack_start(*child, Gtk::PACK_SHRINK);
+  }
+  root_.show_all();
+  // Shown by redraw() according to the state.
+  spinner_.set_no_show_all(true);
+  exit_.set_no_show_all(true);
+  exit_.hide();
+  redraw();
+}
+
+void UploadingScreen::initState() {
+  codes_ = vrcCodeStateProvider().acquire();
+  run_ = std::make_unique<PublishRun>(code_.code, [this](const std::string& text) { setStatus(text); });
+  tasks().spawn(publish());
+}
+
+void UploadingScreen::redraw() {
+  statusLabel_.set_text(statusText_);
+  spinner_.set_visible(!failed_);
+  spinner_.property_active() = !failed_;
+  exit_.set_visible(failed_);
+}
+
+void UploadingScreen::dispose() {
+  run_.reset();
+  codes_.reset();
+}
+
+engine::Task<void> UploadingScreen::publish() {
+  const std::optional<std::string> failure = co_await run_->run();
+  if (failure) {
+    setFailure(*failure);
+    co_return;
+  }
+  close();
+}
+
+void UploadingScreen::setStatus(const std::string& text) {
+  if (!mounted()) return;
+  statusText_ = text;
+  redraw();
+}
+
+void UploadingScreen::setFailure(const std::string& text) {
+  if (!mounted()) return;
+  statusText_ = text;
+  failed_ = true;
+  redraw();
+  exit_.grab_focus();
+}
+
+void UploadingScreen::close() {
+  engine::Navigator* shownBy = navigator();
+  if (!mounted() || shownBy == nullptr || shownBy->top() != this) return;
+  shownBy->pop();
+}
+
+}  // namespace vorn

@@ -1,0 +1,77 @@
+// UploadingScreen: the page of a publish run. It starts the run (PublishRun)
+// as soon as it is shown, rewrites its status line at each step, and closes
+// itself when the avatar is published. A failure stops the run and puts
+// "Exit" in place of the progress indicator. Back navigation is refused: the
+// page is left only by "Exit" or by the run's success.
+//
+//   root_ (vertical, centred)
+//   ├── title_    "Uploading " + name (large)
+//   ├── imageCard_ (card)
+//   │   └── image_  the avatar's thumbnail
+//   ├── statusLabel_  the status line
+//   ├── spinner_  while the run goes on
+//   ├── exit_     "Exit" (error container colours), once it has failed
+//   └── warning_  "Do not close or hide the app or you risk loosing your upload" (error colour)
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/models/vrchat/vrc_code.h"
+#include "app/models/vrchat/vrc_code_state.h"
+#include "app/screens/user/upload/publish_run.h"
+#include "engine/async/task.h"
+#include "engine/ui/card.h"
+#include "engine/ui/page.h"
+
+namespace vorn {
+
+class UploadingScreen : public engine::Page {
+ public:
+  UploadingScreen(std::string name, int avatarId, VrcCode code);
+
+  Gtk::Widget& widget() override { return root_; }
+  void initState() override;
+  void redraw() override;
+  void dispose() override;
+  bool canPop() override { return false; }
+
+  const std::string& statusText() const { return statusText_; }
+  bool failed() const { return failed_; }
+
+ private:
+  engine::Task<void> publish();
+  // Replaces the status line (and, for a failure, shows "Exit") at once.
+  void setStatus(const std::string& text);
+  void setFailure(const std::string& text);
+  void close();
+
+  std::string name_;
+  int avatarId_;
+  VrcCode code_;
+
+  // The buyer's shared code list, held while the page is shown so the run
+  // replaces the list the other pages see.
+  std::shared_ptr<VrcCodeState> codes_;
+  std::unique_ptr<PublishRun> run_;
+
+  std::string statusText_ = "Obtaining details";
+  bool failed_ = false;
+
+  Gtk::Box root_;
+  Gtk::Label title_;
+  engine::Card imageCard_;
+  Gtk::Box imageSpot_;  // AVATAR-IMAGE: the thumbnail widget goes here
+  Gtk::Label statusLabel_;
+  Gtk::Spinner spinner_;
+  Gtk::Button exit_;
+  Gtk::Label warning_;
+};
+
+}  // namespace vorn
