@@ -1,0 +1,30 @@
+// Decoding a fetched thumbnail at the size it is shown, off the UI thread.
+//
+// The picture is scaled while it is decoded so that it just covers a box of
+// `width` × `height` pixels, keeping its proportions (never enlarged): a
+// 1200 × 900 thumbnail in a 300 × 225 box decodes to 300 × 225, not to the
+// full size first. The work runs in GIO's worker pool; the awaiting
+// coroutine resumes on the main loop, and destroying it cancels the job.
+#pragma once
+
+#include <cairomm/surface.h>
+#include <glibmm/bytes.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/async/task.h"
+
+namespace vorn {
+
+class ThumbnailDecodeError : public std::runtime_error {
+ public:
+  explicit ThumbnailDecodeError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Throws ThumbnailDecodeError when the bytes are not an image GdkPixbuf can
+// read.
+engine::Task<Cairo::RefPtr<Cairo::ImageSurface>> decodeThumbnail(Glib::RefPtr<const Glib::Bytes> bytes, int width,
+                                                                  int height);
+
+}  // namespace vorn
