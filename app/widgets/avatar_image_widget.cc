@@ -21,7 +21,6 @@ namespace vorn {
 namespace {
 
 constexpr double kAspectRatio = 4.0 / 3.0;
-constexpr int kNaturalWidth = 400;
 constexpr double kProgressStroke = 4;
 constexpr int kPlaceholderIconSize = 48;
 
@@ -76,13 +75,15 @@ void AvatarImage::setAvatar(int avatarId, bool timestamp) {
 
 Gtk::SizeRequestMode AvatarImage::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
 
-void AvatarImage::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = 0;
-  natural = kNaturalWidth;
-}
+// No width of its own: it takes the width its parent gives (all of it by
+// default), or the one a page sets with set_size_request.
+void AvatarImage::get_preferred_width_vfunc(int& minimum, int& natural) const { minimum = natural = 0; }
 
 void AvatarImage::get_preferred_height_vfunc(int& minimum, int& natural) const {
-  get_preferred_height_for_width_vfunc(kNaturalWidth, minimum, natural);
+  int requested = -1;
+  int ignored = -1;
+  get_size_request(requested, ignored);
+  get_preferred_height_for_width_vfunc(std::max(requested, 0), minimum, natural);
 }
 
 void AvatarImage::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {

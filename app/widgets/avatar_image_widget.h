@@ -11,9 +11,10 @@
 //                    decoding failed (no thumbnail yet, another status, bad
 //                    data); no message, no retry
 //
-// The view asks for a height of 3/4 of its width (and a width of 4/3 of its
-// height), so a card keeps its height whatever happens; a parent that gives
-// it another box (a card's background) gets the picture scaled to cover it.
+// The view takes the width its parent gives and asks for a height of 3/4 of
+// it (and a width of 4/3 of a given height), so a card keeps its height
+// whatever happens; a parent that gives it another box (a card's
+// background) gets the picture scaled to cover it.
 //
 // Fetching waits until the view comes near the visible part of the scrolled
 // window that holds it (one screen ahead), so a long list only fetches what

@@ -41,13 +41,13 @@ MaterialRefresh::MaterialRefresh(engine::TaskScope& tasks, RefreshHandle& handle
   add_overlay(indicator_);
   set_overlay_pass_through(indicator_, true);
 
-  // Scroll events are seen on their way down to the content, before the
-  // scrolled window (or anything inside) takes them.
-  g_signal_connect(scroller_.gobj(), "captured-event", G_CALLBACK(&MaterialRefresh::onCapturedEvent), this);
+  // Scroll events of the content reach the scrolled window here before it
+  // scrolls; a scrolled window nested inside takes its own first.
+  scroller_.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+  scroller_.signal_scroll_event().connect(sigc::mem_fun(*this, &MaterialRefresh::onScrollEvent), false);
 }
 
 MaterialRefresh::~MaterialRefresh() {
-  g_signal_handlers_disconnect_by_data(scroller_.gobj(), this);
   firstDraw_.disconnect();
   deferredShow_.disconnect();
   pullTimeout_.disconnect();
@@ -129,17 +129,17 @@ bool MaterialRefresh::onTick(const Glib::RefPtr<Gdk::FrameClock>& clock) {
   return true;
 }
 
-gboolean MaterialRefresh::onCapturedEvent(GtkWidget*, GdkEvent* event, gpointer data) {
-  auto* self = static_cast<MaterialRefresh*>(data);
-  if (event->type != GDK_SCROLL) return FALSE;
-  // Whether the event is meant for a scrolled window nested in the content.
+bool MaterialRefresh::onScrollEvent(GdkEventScroll* scroll) {
+  auto* event = reinterpret_cast<GdkEvent*>(scroll);
+  // Whether the event was meant for a scrolled window nested in the content
+  // (one at its own edge lets it through).
   bool nested = false;
-  for (GtkWidget* widget = gtk_get_event_widget(event); widget != nullptr && widget != GTK_WIDGET(self->scroller_.gobj());
+  for (GtkWidget* widget = gtk_get_event_widget(event); widget != nullptr && widget != GTK_WIDGET(scroller_.gobj());
        widget = gtk_widget_get_parent(widget)) {
     if (GTK_IS_SCROLLED_WINDOW(widget)) nested = true;
   }
   double deltaY = 0;
-  switch (event->scroll.direction) {
+  switch (scroll->direction) {
     case GDK_SCROLL_UP:
       deltaY = -1;
       break;
@@ -154,9 +154,9 @@ gboolean MaterialRefresh::onCapturedEvent(GtkWidget*, GdkEvent* event, gpointer 
     default:
       break;
   }
-  if (deltaY != 0) self->onScrollStep(deltaY, event->scroll.time, nested);
-  if (gdk_event_is_scroll_stop_event(event)) self->onScrollEnd();
-  return FALSE;  // the content still scrolls as usual
+  if (deltaY != 0) onScrollStep(deltaY, scroll->time, nested);
+  if (gdk_event_is_scroll_stop_event(event)) onScrollEnd();
+  return false;  // the content still scrolls as usual
 }
 
 void MaterialRefresh::onScrollStep(double deltaY, std::uint32_t time, bool fromNested) {
@@ -180,6 +180,7 @@ void MaterialRefresh::onScrollStep(double deltaY, std::uint32_t time, bool fromN
   }
   if (pull_ <= 0) {
     endPull();
+    indicator_.set_visible(false);
     return;
   }
   // The indicator follows the pull until it is let go.

@@ -78,7 +78,7 @@ class MaterialRefresh : public Gtk::Overlay {
   void endPull();
   bool drawIndicator(const Cairo::RefPtr<Cairo::Context>& cr);
   bool onTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
-  static gboolean onCapturedEvent(GtkWidget* widget, GdkEvent* event, gpointer self);
+  bool onScrollEvent(GdkEventScroll* scroll);
   engine::TaskScope& tasks_;
   RefreshHandle* handle_;
   OnRefresh onRefresh_;
