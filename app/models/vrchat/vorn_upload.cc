@@ -1,5 +1,6 @@
 #include "app/models/vrchat/vorn_upload.h"
 
+#include "engine/json/json_error.h"
 #include "engine/json/json_reader.h"
 
 namespace vorn {
@@ -29,8 +30,13 @@ engine::Task<std::optional<std::vector<std::string>>> vornUpload(std::int64_t up
   // 3. The storage's etag of the part, if it gave one.
   const std::optional<std::string> etag = engine::JsonReader(*uploaded).object("upload").optionalString("etag");
 
-  // 4. The relay closes the part; its reply says nothing we need.
-  co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::finish, type);
+  // 4. The relay closes the part. Its reply is not looked at, so one that
+  // is not JSON does not undo a copy the relay has already reported; a
+  // request that could not be completed still fails the task.
+  try {
+    co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::finish, type);
+  } catch (const engine::JsonError&) {
+  }
 
   // 5.
   if (!etag || etag->empty()) co_return std::nullopt;

@@ -17,7 +17,9 @@ namespace vorn {
 // The etag the relay reported, as the one-element list that finishUpload
 // takes; nothing when the relay was not ready, did not upload, or reported
 // no etag. A reply with "uploaded": true but no "upload" object fails the
-// task with engine::JsonError.
+// task with engine::JsonError; so does an unreadable reply to "start" or
+// "upload". The reply to "finish" is not looked at, so one that does not
+// read as JSON is let be.
 engine::Task<std::optional<std::vector<std::string>>> vornUpload(std::int64_t uploadId, std::string url,
                                                                  const VrcAvatar& avatar, VornUploadType type);
 

@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RelayRunCase{"Relayed", {kReady, kUploaded, kFinished}, std::vector<std::string>{"\"e1\""}},
         RelayRunCase{"FinishRefusedIsNotLookedAt", {kReady, kUploaded, {500, "x"}}, std::vector<std::string>{"\"e1\""}},
+        RelayRunCase{"FinishAnsweredWithText", {kReady, kUploaded, {200, "OK"}}, std::vector<std::string>{"\"e1\""}},
         RelayRunCase{"StartRefused", {{500, "busy"}}, std::nullopt},
         RelayRunCase{"NotReady", {{200, R"({"ready":false})"}}, std::nullopt},
         RelayRunCase{"ReadyAsText", {{200, R"({"ready":"true"})"}}, std::nullopt},

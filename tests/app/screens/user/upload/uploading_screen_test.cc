@@ -1,0 +1,286 @@
+// The uploading page in a shown window against the stand-in services: whole
+// publishes of each kind of avatar, every failure line with its "Exit", the
+// refused back navigation, and a page that goes away in the middle.
+#include "app/screens/user/upload/uploading_screen.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+#include <gtkmm/box.h>
+#include <gtkmm/spinner.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/constants.h"
+#include "app/models/vrchat/vrc_code_state.h"
+#include "app/screens/screen_test_fixture.h"
+#include "app/screens/user/upload/publish_fixture.h"
+#include "engine/net/http_client.h"
+
+namespace vorn::test {
+namespace {
+
+constexpr const char* kWarning = "Do not close or hide the app or you risk loosing your upload";
+
+// The page beneath, which the uploading page returns to.
+class BeneathPage : public engine::Page {
+ public:
+  Gtk::Widget& widget() override { return box_; }
+
+ private:
+  Gtk::Box box_;
+};
+
+class UploadingScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    signInDemoBuyer();
+    if (HasFatalFailure()) return;
+    show(std::make_unique<BeneathPage>());
+  }
+
+  UploadingScreen* open(const SeedCode& seed) {
+    const VrcCode code = redeemedCode(seed.code);
+    return static_cast<UploadingScreen*>(navigator().push(
+        std::make_unique<UploadingScreen>(code.avatar.name, static_cast<int>(code.avatar.id), code)));
+  }
+
+  bool closed() { return navigator().depth() == 1; }
+  bool spinning() { return findByType<Gtk::Spinner>(window()) != nullptr; }
+};
+
+struct PlatformCase {
+  const char* name;
+  SeedCode code;
+  const char* title;
+  const char* assetKey;  // the stored bundle that the avatar record points at
+};
+
+class UploadingScreenPlatformTest : public UploadingScreenTest,
+                                    public ::testing::WithParamInterface<PlatformCase> {};
+
+TEST_P(UploadingScreenPlatformTest, PublishesTheCreatorsPartsAndCloses) {
+  const PlatformCase& c = GetParam();
+  std::shared_ptr<VrcCodeState> codes = vrcCodeStateProvider().acquire();
+
+  open(c.code);
+  EXPECT_TRUE(waitForText(c.title));
+  EXPECT_NE(findByText(window(), kWarning), nullptr);
+  EXPECT_TRUE(spinning());
+  ASSERT_TRUE(runUntil([&] { return closed(); }));
+
+  // VRChat holds the avatar, pointing at records that hold the creator's
+  // stored parts byte for byte.
+  ASSERT_EQ(standIn_.state().publishedAvatars.size(), 1u);
+  const standin::PublishedAvatar& avatar = standIn_.state().publishedAvatars.front();
+  const std::int64_t record = c.code.avatarRecordId;
+  EXPECT_TRUE(holdsParts(standIn_, avatar.create.json["imageUrl"].get<std::string>(), record, "image"));
+  EXPECT_TRUE(holdsParts(standIn_, avatar.create.json["assetUrl"].get<std::string>(), record, c.assetKey));
+  if (c.code.platform == 2) {
+    ASSERT_EQ(avatar.updates.size(), 1u);
+    EXPECT_TRUE(holdsParts(standIn_, avatar.updates[0].json["assetUrl"].get<std::string>(), record, "android"));
+  } else {
+    EXPECT_TRUE(avatar.updates.empty());
+  }
+  // The page replaced the shared list; the code is now used.
+  const std::optional<VrcCode> used = codes->find(c.code.code);
+  ASSERT_TRUE(used.has_value());
+  EXPECT_TRUE(used->used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, UploadingScreenPlatformTest,
+                         ::testing::Values(PlatformCase{"Pc", kPcCode, "Uploading Aurora Fox", "asset"},
+                                           PlatformCase{"Android", kAndroidCode, "Uploading Pixel Moth", "android"},
+                                           PlatformCase{"Multiplatform", kMultiCode, "Uploading Cinder Drake",
+                                                        "asset"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A request of a kind: service, method, path pattern.
+struct RequestKind {
+  const char* service;
+  const char* method;
+  const char* path;
+};
+
+constexpr RequestKind kDetails{"api", "POST", "/code/upload/*/start"};
+constexpr RequestKind kRecord{"vrc", "POST", "/api/1/file"};
+constexpr RequestKind kVersion{"vrc", "POST", "/api/1/file/*"};
+constexpr RequestKind kFileStart{"vrc", "PUT", "/api/1/file/*/1/file/start"};
+constexpr RequestKind kBundleStart{"vrc", "PUT", "/api/1/file/*/1/file/start?partNumber=1"};
+constexpr RequestKind kFileFinish{"vrc", "PUT", "/api/1/file/*/1/file/finish"};
+constexpr RequestKind kSignatureStart{"vrc", "PUT", "/api/1/file/*/1/signature/start"};
+constexpr RequestKind kSignatureFinish{"vrc", "PUT", "/api/1/file/*/1/signature/finish"};
+constexpr RequestKind kRelay{"api", "POST", "/upload/*"};
+constexpr RequestKind kCreateAvatar{"vrc", "POST", "/api/1/avatars"};
+constexpr RequestKind kUpdateAvatar{"vrc", "PUT", "/api/1/avatars/*"};
+
+// The (skip + 1)-th request of a kind answered with status and body, or
+// dropped.
+FaultAt at(const RequestKind& kind, int skip = 0, int status = 500, const char* body = "") {
+  return {kind.service, kind.method, kind.path, skip, status, body, false};
+}
+FaultAt droppedAt(const RequestKind& kind, int skip = 0) {
+  return {kind.service, kind.method, kind.path, skip, 0, "", true};
+}
+
+void removeParts(standin::StandIn& standIn, std::int64_t avatarRecordId, const std::string& key) {
+  standIn.state().avatarById(avatarRecordId)->parts.erase(key);
+  standIn.state().avatarById(avatarRecordId)->parts.erase(key + "_signature");
+}
+
+struct FailureCase {
+  const char* name;
+  std::optional<FaultAt> fault;
+  const char* failure;
+  RequestKind last;  // the failing step's request: nothing is sent after it
+  SeedCode code = kMultiCode;
+  std::function<void(standin::StandIn&)> prepare = {};
+};
+
+class UploadingScreenFailureTest : public UploadingScreenTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(UploadingScreenFailureTest, StopsWithItsLineAndExit) {
+  const FailureCase& c = GetParam();
+  std::shared_ptr<VrcCodeState> codes = vrcCodeStateProvider().acquire();
+  if (c.prepare) c.prepare(standIn_);
+  if (c.fault) inject(standIn_, *c.fault);
+
+  open(c.code);
+  ASSERT_TRUE(waitForText(c.failure));
+  drainPending();
+
+  EXPECT_FALSE(spinning());
+  ASSERT_NE(findByText(window(), "Exit"), nullptr);
+  const standin::RecordedRequest last = standIn_.requestLog().requests().back();
+  EXPECT_TRUE(matches(last, c.last.service, c.last.method, c.last.path)) << last.method << " " << last.path;
+
+  // "Exit" closes the page without refreshing the shared list.
+  const std::size_t sent = standIn_.requestLog().requests().size();
+  press("Exit");
+  ASSERT_TRUE(runUntil([&] { return closed(); }));
+  drainPending();
+  EXPECT_EQ(standIn_.requestLog().requests().size(), sent);
+  EXPECT_TRUE(codes->codes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, UploadingScreenFailureTest,
+    ::testing::Values(
+        FailureCase{"DetailsRefused", at(kDetails), "Failed to obtain avatar details", kDetails},
+        FailureCase{"DetailsNotJson", at(kDetails, 0, 200, "not json"), "Failed to obtain avatar details", kDetails},
+        FailureCase{"DetailsWithoutAvatar", at(kDetails, 0, 200, R"({"upload":{"id":1}})"),
+                    "Failed to obtain avatar details", kDetails},
+        FailureCase{"ThumbnailNotStarted", at(kFileStart), "Failed to begin thumbnail upload", kFileStart},
+        FailureCase{"ThumbnailStartWithEmptyUrl", at(kFileStart, 0, 200, R"({"url":""})"),
+                    "Failed to begin thumbnail upload", kFileStart},
+        FailureCase{"ThumbnailNotFinished", at(kFileFinish), "Failed to upload thumbnail", kFileFinish},
+        // A relay that copies nothing is not shown by itself: VRChat then
+        // refuses the finish, which is.
+        FailureCase{"ThumbnailNotRelayed", at(kRelay, 1), "Failed to upload thumbnail", kFileFinish},
+        FailureCase{"ThumbnailRelayDropped", droppedAt(kRelay, 1), "Failed to upload thumbnail", kRelay},
+        FailureCase{"ThumbnailRelayReportBroken", at(kRelay, 1, 200, R"({"uploaded":true})"),
+                    "Failed to upload thumbnail", kRelay},
+        FailureCase{"ThumbnailSignatureNotStarted", at(kSignatureStart), "Failed to begin thumbnail signature upload",
+                    kSignatureStart},
+        FailureCase{"ThumbnailSignatureNotFinished", at(kSignatureFinish), "Failed to upload thumbnail signature",
+                    kSignatureFinish},
+        FailureCase{"BundleNotStarted", at(kBundleStart), "Failed to start asset bundle upload", kBundleStart},
+        FailureCase{"BundleStartWithNullUrl", at(kBundleStart, 0, 200, R"({"url":null})"),
+                    "Failed to start asset bundle upload", kBundleStart},
+        FailureCase{"BundleNotFinished", at(kFileFinish, 1), "Failed to upload asset bundle", kFileFinish},
+        FailureCase{"BundleSignatureNotStarted", at(kSignatureStart, 1),
+                    "Failed to start asset bundle signature upload", kSignatureStart},
+        FailureCase{"BundleSignatureNotFinished", at(kSignatureFinish, 1), "Failed to upload asset bundle signature",
+                    kSignatureFinish},
+        FailureCase{"AndroidNotStarted", at(kBundleStart, 1), "Failed to start android asset bundle upload",
+                    kBundleStart},
+        FailureCase{"AndroidNotFinished", at(kFileFinish, 2), "Failed to upload android asset bundle", kFileFinish},
+        FailureCase{"AndroidSignatureNotStarted", at(kSignatureStart, 2),
+                    "Failed to start android asset bundle signature upload", kSignatureStart},
+        FailureCase{"AndroidSignatureNotFinished", at(kSignatureFinish, 2),
+                    "Failed to upload android asset bundle signature", kSignatureFinish},
+        FailureCase{"AvatarRefused", at(kCreateAvatar), "Failed to create avatar", kCreateAvatar},
+        FailureCase{"AvatarDropped", droppedAt(kCreateAvatar), "Failed to create avatar", kCreateAvatar},
+        FailureCase{"AndroidNotApplied", at(kUpdateAvatar), "Failed to apply android avatar", kUpdateAvatar},
+        // Errors of steps that have no line of their own.
+        FailureCase{"ThumbnailRecordDropped", droppedAt(kRecord), "Failed to create thumbnail file record", kRecord},
+        FailureCase{"ThumbnailRecordWithoutId", at(kRecord, 0, 200, "{}"), "Failed to create thumbnail file record",
+                    kRecord},
+        FailureCase{"BundleVersionDropped", droppedAt(kVersion, 1), "Failed to create asset bundle file record",
+                    kVersion},
+        FailureCase{"AndroidRecordDropped", droppedAt(kRecord, 2), "Failed to create android asset bundle file record",
+                    kRecord},
+        // What the details carry.
+        FailureCase{"NoBundles", std::nullopt, "Failed to create avatar, broken assets", kSignatureFinish, kMultiCode,
+                    [](standin::StandIn& s) {
+                      removeParts(s, kMultiCode.avatarRecordId, "asset");
+                      removeParts(s, kMultiCode.avatarRecordId, "android");
+                    }},
+        FailureCase{"AndroidAvatarWithOnlyAPcBundle", std::nullopt, "Failed to create avatar", kSignatureFinish,
+                    kAndroidCode,
+                    [](standin::StandIn& s) {
+                      copyParts(s, kMultiCode.avatarRecordId, kAndroidCode.avatarRecordId, "asset");
+                      removeParts(s, kAndroidCode.avatarRecordId, "android");
+                    }},
+        FailureCase{"MultiplatformAvatarWithoutAndroidBundle", std::nullopt, "Failed to apply android avatar",
+                    kCreateAvatar, kMultiCode,
+                    [](standin::StandIn& s) { removeParts(s, kMultiCode.avatarRecordId, "android"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UploadingScreenTest, RefusesBackNavigationDuringTheRun) {
+  // The details are held back, so the run stays at its first step.
+  standin::Fault hold;
+  hold.service = "api";
+  hold.pathPattern = kDetails.path;
+  hold.delayMs = 600000;
+  standIn_.faults().add(hold);
+  UploadingScreen* page = open(kMultiCode);
+  ASSERT_TRUE(runUntil([&] { return countOf(standIn_, kDetails.service, kDetails.method, kDetails.path) == 1; }));
+  settle(page->widget());
+
+  EXPECT_FALSE(navigator().maybePop());
+  sendKey(window(), GDK_KEY_Escape);
+  sendKey(window(), GDK_KEY_Left, GDK_MOD1_MASK);
+  drainPending();
+
+  EXPECT_EQ(navigator().top(), page);
+  EXPECT_NE(findByText(window(), "Obtaining details"), nullptr);
+  EXPECT_TRUE(spinning());
+  EXPECT_EQ(findByText(window(), "Exit"), nullptr);
+}
+
+TEST_F(UploadingScreenTest, PageGoneMidRunSendsNothingMore) {
+  // The thumbnail's upload start is held back a little; the page goes while
+  // it is on its way, as when the whole page stack is replaced.
+  standin::Fault hold;
+  hold.service = "vrc";
+  hold.method = "PUT";
+  hold.pathPattern = kFileStart.path;
+  hold.delayMs = 100;
+  hold.remaining = 1;
+  standIn_.faults().add(hold);
+  open(kMultiCode);
+  ASSERT_TRUE(runUntil([&] { return countOf(standIn_, kFileStart.service, kFileStart.method, kFileStart.path) == 1; }));
+  const std::size_t sent = standIn_.requestLog().requests().size();
+  ASSERT_TRUE(navigator().pop());
+
+  // A probe held back longer is answered after the held request was.
+  standin::Fault later;
+  later.service = "api";
+  later.pathPattern = "/version";
+  later.delayMs = 400;
+  standIn_.faults().add(later);
+  runToEnd(engine::HttpClient::shared().send(engine::HttpRequest::get(settings().apiBase + "/version")));
+  drainPending();
+
+  EXPECT_TRUE(closed());
+  EXPECT_EQ(standIn_.requestLog().requests().size(), sent + 1);
+  EXPECT_EQ(standIn_.requestLog().requests().back().path, "/version");
+}
+
+}  // namespace
+}  // namespace vorn::test
