@@ -1,0 +1,218 @@
+#include "app/widgets/avatar_discovery_card_widget.h"
+
+#include <glib.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/window.h>
+#include <pangomm/attrlist.h>
+#include <pangomm/layout.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/platform/platform.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kCardMargin = 4;
+constexpr int kPanelMargin = 8;
+constexpr int kNamePaddingX = 12;
+constexpr int kNamePaddingY = 4;
+// The part of the window's width that a card never takes.
+constexpr int kWindowAllowance = 25;
+
+// White text and icons on the picture; the upload badge in green.
+Glib::RefPtr<Gtk::CssProvider> cardStyle() {
+  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(
+        "label { color: #ffffff; }"
+        "button { color: #ffffff; background: transparent; box-shadow: none; min-width: 40px; min-height: 40px;"
+        " padding: 0; }"
+        "button.vorn-ready { color: #4caf50; }");
+    return css;
+  }();
+  return provider;
+}
+
+Pango::AttrList nameAttributes(double pixels) {
+  Pango::AttrList attributes;
+  auto size = Pango::Attribute::create_attr_size_absolute(static_cast<int>(pixels * PANGO_SCALE));
+  attributes.insert(size);
+  auto weight = Pango::Attribute::create_attr_weight(Pango::WEIGHT_BOLD);
+  attributes.insert(weight);
+  return attributes;
+}
+
+void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height, double radius) {
+  const double r = std::max(0.0, std::min({radius, width / 2, height / 2}));
+  cr->begin_new_sub_path();
+  cr->arc(width - r, r, r, -M_PI / 2, 0);
+  cr->arc(width - r, height - r, r, 0, M_PI / 2);
+  cr->arc(r, height - r, r, M_PI / 2, M_PI);
+  cr->arc(r, r, r, M_PI, 3 * M_PI / 2);
+  cr->close_path();
+}
+
+}  // namespace
+
+AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std::optional<std::string> url,
+                                         std::optional<VrcCode> code, OnCode onCode, int maxWidth)
+    : name_(std::move(name)),
+      id_(id),
+      url_(std::move(url)),
+      code_(std::move(code)),
+      onCode_(std::move(onCode)),
+      maxWidth_(maxWidth),
+      image_(static_cast<int>(id), false),
+      badge_(badgeButton_, 100),
+      namePanel_(nameLabel_, 15) {
+  set_margin_top(kCardMargin);
+  set_margin_bottom(kCardMargin);
+  set_margin_start(kCardMargin);
+  set_margin_end(kCardMargin);
+  set_size_request(maxWidth_ - 2 * kCardMargin, kHeight - 2 * kCardMargin);
+
+  image_.set_hexpand(true);
+  image_.set_vexpand(true);
+  overlay_.add(image_);
+
+  shade_.signal_draw().connect(sigc::mem_fun(*this, &AvatarDiscoveryCard::drawShade));
+  overlay_.add_overlay(shade_);
+  overlay_.set_overlay_pass_through(shade_, true);
+
+  // The badge tells what the card stands for; it is not a control of its own.
+  std::string badgeName;
+  if (!code_) {
+    badgeIcon_ = "send-to-symbolic";
+    badgeName = "Store page";
+  } else if (code_->used) {
+    badgeIcon_ = "dialog-information-symbolic";
+    badgeName = "Code used";
+  } else {
+    badgeIcon_ = "document-send-symbolic";
+    badgeName = "Ready to upload";
+    badgeButton_.get_style_context()->add_class("vorn-ready");
+  }
+  badgeButton_.set_image_from_icon_name(badgeIcon_, Gtk::ICON_SIZE_BUTTON);
+  badgeButton_.set_always_show_image(true);
+  badgeButton_.set_relief(Gtk::RELIEF_NONE);
+  badgeButton_.set_can_focus(false);
+  badgeButton_.get_accessible()->set_name(badgeName);
+  badgeButton_.get_style_context()->add_provider(cardStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  badge_.set_halign(Gtk::ALIGN_END);
+  badge_.set_valign(Gtk::ALIGN_START);
+  badge_.set_margin_top(kPanelMargin);
+  badge_.set_margin_end(kPanelMargin);
+  overlay_.add_overlay(badge_);
+
+  nameLabel_.set_text(name_);
+  Pango::AttrList attributes = nameAttributes(kNameSize);
+  nameLabel_.set_attributes(attributes);
+  nameLabel_.set_margin_start(kNamePaddingX);
+  nameLabel_.set_margin_end(kNamePaddingX);
+  nameLabel_.set_margin_top(kNamePaddingY);
+  nameLabel_.set_margin_bottom(kNamePaddingY);
+  nameLabel_.get_style_context()->add_provider(cardStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  namePanel_.set_halign(Gtk::ALIGN_FILL);
+  namePanel_.set_valign(Gtk::ALIGN_END);
+  namePanel_.set_margin_start(kPanelMargin);
+  namePanel_.set_margin_end(kPanelMargin);
+  namePanel_.set_margin_bottom(kPanelMargin);
+  overlay_.add_overlay(namePanel_);
+
+  add(overlay_);
+  overlay_.show_all();
+
+  setAccessibleName(name_);
+  const bool opensUrl = url_ && !url_->empty();
+  if (opensUrl || code_) setOnActivate([this] { onTap(); });
+  signal_size_allocate().connect([this](Gtk::Allocation& allocation) { fitName(allocation.get_width()); });
+}
+
+AvatarDiscoveryCard::~AvatarDiscoveryCard() { windowResized_.disconnect(); }
+
+bool AvatarDiscoveryCard::isOpenableUrl(const std::string& url) {
+  const char* scheme = g_uri_peek_scheme(url.c_str());
+  if (scheme == nullptr || (g_strcmp0(scheme, "http") != 0 && g_strcmp0(scheme, "https") != 0)) return false;
+  GUri* parsed = g_uri_parse(url.c_str(), G_URI_FLAGS_NONE, nullptr);
+  if (parsed == nullptr) return false;
+  const char* host = g_uri_get_host(parsed);
+  const bool hasHost = host != nullptr && host[0] != '\0';
+  g_uri_unref(parsed);
+  return hasHost;
+}
+
+void AvatarDiscoveryCard::onTap() {
+  if (url_ && !url_->empty()) {
+    // Nothing follows the opening, so nobody needs to wait for it; a page
+    // that could not be opened is not reported.
+    if (isOpenableUrl(*url_)) engine::Platform::instance().urlOpener().open(*url_).detach();
+    return;
+  }
+  if (code_ && onCode_) onCode_(*code_);
+}
+
+void AvatarDiscoveryCard::on_map() {
+  engine::Card::on_map();
+  windowResized_.disconnect();
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    windowResized_ = window->signal_size_allocate().connect([this](Gtk::Allocation&) { fitWidth(); });
+  }
+  fitWidth();
+}
+
+void AvatarDiscoveryCard::on_unmap() {
+  windowResized_.disconnect();
+  engine::Card::on_unmap();
+}
+
+void AvatarDiscoveryCard::fitWidth() {
+  int width = maxWidth_;
+  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
+    const int windowWidth = window->get_allocated_width();
+    if (windowWidth > 1) width = std::min(width, windowWidth - kWindowAllowance);
+  }
+  width = std::max(2 * kCardMargin + 1, width) - 2 * kCardMargin;
+  int current = -1;
+  int height = -1;
+  get_size_request(current, height);
+  if (current != width) set_size_request(width, height);
+}
+
+void AvatarDiscoveryCard::fitName(int width) {
+  if (width == fittedWidth_ || width <= 1) return;
+  fittedWidth_ = width;
+  const int room = width - 2 * kPanelMargin - 2 * kNamePaddingX - 4;
+  Glib::RefPtr<Pango::Layout> layout = nameLabel_.create_pango_layout(name_);
+  Pango::AttrList full = nameAttributes(kNameSize);
+  layout->set_attributes(full);
+  int natural = 0;
+  int ignored = 0;
+  layout->get_pixel_size(natural, ignored);
+  const double scale = (room <= 0 || natural <= room) ? 1.0 : static_cast<double>(room) / natural;
+  Pango::AttrList fitted = nameAttributes(kNameSize * scale);
+  nameLabel_.set_attributes(fitted);
+}
+
+bool AvatarDiscoveryCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  cr->save();
+  roundedRectangle(cr, get_allocated_width(), get_allocated_height(), kRadius);
+  cr->clip();
+  engine::Card::on_draw(cr);
+  cr->restore();
+  return true;
+}
+
+bool AvatarDiscoveryCard::drawShade(const Cairo::RefPtr<Cairo::Context>& cr) {
+  const int height = shade_.get_allocated_height();
+  auto gradient = Cairo::LinearGradient::create(0, height, 0, 0);
+  gradient->add_color_stop_rgba(0, 0, 0, 0, 1);
+  gradient->add_color_stop_rgba(1, 0, 0, 0, 0);
+  cr->set_source(gradient);
+  cr->paint();
+  return true;
+}
+
+}  // namespace vorn

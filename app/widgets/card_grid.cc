@@ -1,0 +1,218 @@
+#include "app/widgets/card_grid.h"
+
+#include <glibmm/main.h>
+#include <gtkmm/adjustment.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+// Cells are kept this many screens beyond the visible part; built when they
+// come within the first, dropped past the second.
+constexpr double kBuildAhead = 1.0;
+constexpr double kKeepAhead = 2.0;
+
+}  // namespace
+
+CardGrid::CardGrid(int cellWidth, int cellHeight)
+    : Glib::ObjectBase("VornCardGrid"), cellWidth_(std::max(1, cellWidth)), cellHeight_(std::max(1, cellHeight)) {
+  set_has_window(false);
+  set_redraw_on_allocate(false);
+}
+
+CardGrid::~CardGrid() {
+  scrolled_.disconnect();
+  resized_.disconnect();
+  pendingUpdate_.disconnect();
+  dropAll();
+}
+
+void CardGrid::setItems(std::size_t count, Builder builder) {
+  dropAll();
+  count_ = count;
+  builder_ = std::move(builder);
+  queue_resize();
+  updateCells();
+}
+
+Gtk::Widget* CardGrid::cellAt(std::size_t index) const {
+  auto found = cells_.find(index);
+  return found == cells_.end() ? nullptr : found->second.get();
+}
+
+int CardGrid::columnsFor(int width) const { return std::max(1, width / cellWidth_); }
+
+int CardGrid::columns() const { return columnsFor(get_allocated_width()); }
+
+int CardGrid::heightFor(int width) const {
+  const std::size_t columns = static_cast<std::size_t>(columnsFor(width));
+  const std::size_t rows = (count_ + columns - 1) / columns;
+  return static_cast<int>(rows) * cellHeight_;
+}
+
+Gtk::SizeRequestMode CardGrid::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
+
+void CardGrid::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = natural = count_ == 0 ? 0 : cellWidth_;
+}
+
+void CardGrid::get_preferred_height_vfunc(int& minimum, int& natural) const {
+  minimum = natural = heightFor(cellWidth_);
+}
+
+void CardGrid::get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const {
+  minimum = natural = heightFor(width);
+}
+
+void CardGrid::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const {
+  get_preferred_width_vfunc(minimum, natural);
+}
+
+Gtk::Allocation CardGrid::cellBox(std::size_t index, int columns, int width) const {
+  const std::size_t row = index / static_cast<std::size_t>(columns);
+  const std::size_t column = index % static_cast<std::size_t>(columns);
+  // A short last row is centred like the full ones.
+  const std::size_t inRow = std::min<std::size_t>(columns, count_ - row * columns);
+  const int rowWidth = static_cast<int>(inRow) * cellWidth_;
+  const int left = std::max(0, (width - rowWidth) / 2);
+  Gtk::Allocation box;
+  box.set_x(left + static_cast<int>(column) * cellWidth_);
+  box.set_y(static_cast<int>(row) * cellHeight_);
+  box.set_width(cellWidth_);
+  box.set_height(cellHeight_);
+  return box;
+}
+
+void CardGrid::on_size_allocate(Gtk::Allocation& allocation) {
+  set_allocation(allocation);
+  const int columns = columnsFor(allocation.get_width());
+  for (auto& [index, cell] : cells_) {
+    Gtk::Allocation box = cellBox(index, columns, allocation.get_width());
+    box.set_x(box.get_x() + allocation.get_x());
+    box.set_y(box.get_y() + allocation.get_y());
+    int minimum = 0;
+    int natural = 0;
+    cell->get_preferred_width(minimum, natural);  // GTK wants the request asked first
+    cell->get_preferred_height_for_width(box.get_width(), minimum, natural);
+    cell->size_allocate(box);
+  }
+  // Cells are never added from inside an allocation; right after it.
+  scheduleUpdate();
+}
+
+void CardGrid::on_map() {
+  Gtk::Container::on_map();
+  scroller_ = nullptr;
+  for (Gtk::Widget* up = get_parent(); up != nullptr; up = up->get_parent()) {
+    if ((scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(up)) != nullptr) break;
+  }
+  scrolled_.disconnect();
+  resized_.disconnect();
+  if (scroller_ != nullptr) {
+    scrolled_ = scroller_->get_vadjustment()->signal_value_changed().connect([this] { updateCells(); });
+    resized_ = scroller_->signal_size_allocate().connect([this](Gtk::Allocation&) { scheduleUpdate(); });
+  }
+  scheduleUpdate();
+}
+
+void CardGrid::on_unmap() {
+  scrolled_.disconnect();
+  resized_.disconnect();
+  scroller_ = nullptr;
+  Gtk::Container::on_unmap();
+}
+
+void CardGrid::scheduleUpdate() {
+  if (pendingUpdate_.connected()) return;
+  // Before the next frame is drawn.
+  pendingUpdate_ = Glib::signal_idle().connect(
+      [this] {
+        updateCells();
+        return false;
+      },
+      Glib::PRIORITY_HIGH_IDLE + 10);
+}
+
+void CardGrid::updateCells() {
+  pendingUpdate_.disconnect();
+  const int width = get_allocated_width();
+  if (count_ == 0 || !builder_ || width <= 1 || !get_mapped()) return;
+  const int columns = columnsFor(width);
+
+  // The visible part in the grid's own coordinates.
+  int viewTop = 0;
+  int viewHeight = get_allocated_height();
+  if (scroller_ != nullptr) {
+    int x = 0;
+    int y = 0;
+    if (scroller_->translate_coordinates(*this, 0, 0, x, y)) viewTop = y;
+    viewHeight = scroller_->get_allocated_height();
+  }
+  auto rowsWithin = [&](double ahead) {
+    const double top = viewTop - ahead * viewHeight;
+    const double bottom = viewTop + (1 + ahead) * viewHeight;
+    const long first = std::max(0L, static_cast<long>(top / cellHeight_));
+    const long last = static_cast<long>(bottom / cellHeight_);
+    return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(first) * columns,
+                                               std::min<std::size_t>(count_, (static_cast<std::size_t>(std::max(0L, last)) + 1) * columns));
+  };
+  const auto [keepFrom, keepTo] = rowsWithin(kKeepAhead);
+  const auto [buildFrom, buildTo] = rowsWithin(kBuildAhead);
+
+  std::vector<std::size_t> far;
+  for (const auto& [index, cell] : cells_) {
+    if (index < keepFrom || index >= keepTo) far.push_back(index);
+  }
+  for (std::size_t index : far) {
+    auto found = cells_.find(index);
+    std::unique_ptr<Gtk::Widget> cell = std::move(found->second);
+    cells_.erase(found);
+    cell->unparent();
+  }
+  bool added = false;
+  for (std::size_t index = buildFrom; index < buildTo; ++index) {
+    if (cells_.count(index) != 0) continue;
+    std::unique_ptr<Gtk::Widget> cell = builder_(index);
+    if (!cell) continue;
+    cell->set_parent(*this);
+    cell->show();
+    cells_.emplace(index, std::move(cell));
+    added = true;
+  }
+  if (added || !far.empty()) queue_resize();
+}
+
+void CardGrid::dropAll() {
+  auto cells = std::move(cells_);
+  cells_.clear();
+  for (auto& [index, cell] : cells) cell->unparent();
+}
+
+void CardGrid::forall_vfunc(gboolean, GtkCallback callback, gpointer data) {
+  // A copy: the callback may remove the cell it is given.
+  std::vector<Gtk::Widget*> children;
+  children.reserve(cells_.size());
+  for (auto& [index, cell] : cells_) children.push_back(cell.get());
+  for (Gtk::Widget* child : children) callback(child->gobj(), data);
+}
+
+void CardGrid::on_add(Gtk::Widget*) {
+  // Cells come only from the builder.
+}
+
+void CardGrid::on_remove(Gtk::Widget* child) {
+  for (auto found = cells_.begin(); found != cells_.end(); ++found) {
+    if (found->second.get() != child) continue;
+    std::unique_ptr<Gtk::Widget> cell = std::move(found->second);
+    cells_.erase(found);
+    cell->unparent();
+    return;
+  }
+}
+
+GType CardGrid::child_type_vfunc() const { return G_TYPE_NONE; }
+
+}  // namespace vorn
