@@ -28,15 +28,14 @@ UploadingScreen::UploadingScreen(std::string name, int avatarId, VrcCode code)
       code_(std::move(code)),
       root_(Gtk::ORIENTATION_VERTICAL, 16),
       title_("Uploading " + name_),
+      image_(avatarId_, false),
       warning_("Do not close or hide the app or you risk loosing your upload") {
   title_.get_style_context()->add_class("m3-title-large");
   title_.set_line_wrap(true);
   title_.set_justify(Gtk::JUSTIFY_CENTER);
 
-  // AVATAR-IMAGE: AvatarImage(avatarId_, false) takes this spot once the
-  // shared widget is available.
-  imageSpot_.set_size_request(400, 300);
-  imageCard_.add(imageSpot_);
+  image_.set_size_request(400, 300);
+  imageCard_.add(image_);
   imageCard_.set_halign(Gtk::ALIGN_CENTER);
 
   statusLabel_.get_style_context()->add_class("m3-title-medium");

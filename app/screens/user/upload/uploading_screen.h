@@ -7,7 +7,7 @@
 //   root_ (vertical, centred)
 //   ├── title_    "Uploading " + name (large)
 //   ├── imageCard_ (card)
-//   │   └── image_  the avatar's thumbnail
+//   │   └── image_  AvatarImage of avatarId, without time stamp
 //   ├── statusLabel_  the status line
 //   ├── spinner_  while the run goes on
 //   ├── exit_     "Exit" (error container colours), once it has failed
@@ -26,6 +26,7 @@
 #include "app/models/vrchat/vrc_code.h"
 #include "app/models/vrchat/vrc_code_state.h"
 #include "app/screens/user/upload/publish_run.h"
+#include "app/widgets/avatar_image_widget.h"
 #include "engine/async/task.h"
 #include "engine/ui/card.h"
 #include "engine/ui/page.h"
@@ -67,7 +68,7 @@ class UploadingScreen : public engine::Page {
   Gtk::Box root_;
   Gtk::Label title_;
   engine::Card imageCard_;
-  Gtk::Box imageSpot_;  // AVATAR-IMAGE: the thumbnail widget goes here
+  AvatarImage image_;
   Gtk::Label statusLabel_;
   Gtk::Spinner spinner_;
   Gtk::Button exit_;

@@ -12,10 +12,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/constants.h"
 #include "app/models/vrchat/vrc_code_state.h"
 #include "app/screens/screen_test_fixture.h"
+#include "app/widgets/avatar_image_widget.h"
 #include "app/screens/user/upload/publish_fixture.h"
 #include "engine/net/http_client.h"
 
@@ -50,6 +52,16 @@ class UploadingScreenTest : public ScreenTest {
   }
 
   bool closed() { return navigator().depth() == 1; }
+
+  // The requests of the run: to the uploader service and to VRChat (the
+  // thumbnail comes from the CDN whenever the view asks for it).
+  std::vector<standin::RecordedRequest> runRequests() {
+    std::vector<standin::RecordedRequest> found;
+    for (const standin::RecordedRequest& request : standIn_.requestLog().requests()) {
+      if (request.service == "api" || request.service == "vrc") found.push_back(request);
+    }
+    return found;
+  }
   bool spinning() { return findByType<Gtk::Spinner>(window()) != nullptr; }
 };
 
@@ -71,6 +83,10 @@ TEST_P(UploadingScreenPlatformTest, PublishesTheCreatorsPartsAndCloses) {
   EXPECT_TRUE(waitForText(c.title));
   EXPECT_NE(findByText(window(), kWarning), nullptr);
   EXPECT_TRUE(spinning());
+  const AvatarImage* image = findByType<AvatarImage>(window());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->avatarId(), c.code.avatarRecordId);
+  EXPECT_EQ(image->address(), AvatarImage::addressFor(c.code.avatarRecordId, false, 0));
   ASSERT_TRUE(runUntil([&] { return closed(); }));
 
   // VRChat holds the avatar, pointing at records that hold the creator's
@@ -155,15 +171,15 @@ TEST_P(UploadingScreenFailureTest, StopsWithItsLineAndExit) {
 
   EXPECT_FALSE(spinning());
   ASSERT_NE(findByText(window(), "Exit"), nullptr);
-  const standin::RecordedRequest last = standIn_.requestLog().requests().back();
+  const standin::RecordedRequest last = runRequests().back();
   EXPECT_TRUE(matches(last, c.last.service, c.last.method, c.last.path)) << last.method << " " << last.path;
 
   // "Exit" closes the page without refreshing the shared list.
-  const std::size_t sent = standIn_.requestLog().requests().size();
+  const std::size_t sent = runRequests().size();
   press("Exit");
   ASSERT_TRUE(runUntil([&] { return closed(); }));
   drainPending();
-  EXPECT_EQ(standIn_.requestLog().requests().size(), sent);
+  EXPECT_EQ(runRequests().size(), sent);
   EXPECT_TRUE(codes->codes().empty());
 }
 
@@ -265,7 +281,7 @@ TEST_F(UploadingScreenTest, PageGoneMidRunSendsNothingMore) {
   standIn_.faults().add(hold);
   open(kMultiCode);
   ASSERT_TRUE(runUntil([&] { return countOf(standIn_, kFileStart.service, kFileStart.method, kFileStart.path) == 1; }));
-  const std::size_t sent = standIn_.requestLog().requests().size();
+  const std::size_t sent = runRequests().size();
   ASSERT_TRUE(navigator().pop());
 
   // A probe held back longer is answered after the held request was.
@@ -278,8 +294,8 @@ TEST_F(UploadingScreenTest, PageGoneMidRunSendsNothingMore) {
   drainPending();
 
   EXPECT_TRUE(closed());
-  EXPECT_EQ(standIn_.requestLog().requests().size(), sent + 1);
-  EXPECT_EQ(standIn_.requestLog().requests().back().path, "/version");
+  EXPECT_EQ(runRequests().size(), sent + 1);
+  EXPECT_EQ(runRequests().back().path, "/version");
 }
 
 }  // namespace
