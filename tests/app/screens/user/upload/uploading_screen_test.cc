@@ -8,6 +8,7 @@
 #include <gtkmm/box.h>
 #include <gtkmm/spinner.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "app/widgets/avatar_image_widget.h"
 #include "app/screens/user/upload/publish_fixture.h"
 #include "engine/net/http_client.h"
+#include "engine/theme/theme_manager.h"
 
 namespace vorn::test {
 namespace {
@@ -281,6 +283,7 @@ TEST_F(UploadingScreenTest, PageGoneMidRunSendsNothingMore) {
   standIn_.faults().add(hold);
   open(kMultiCode);
   ASSERT_TRUE(runUntil([&] { return countOf(standIn_, kFileStart.service, kFileStart.method, kFileStart.path) == 1; }));
+  EXPECT_NE(findByText(window(), "Uploading thumbnail"), nullptr);
   const std::size_t sent = runRequests().size();
   ASSERT_TRUE(navigator().pop());
 
@@ -296,6 +299,37 @@ TEST_F(UploadingScreenTest, PageGoneMidRunSendsNothingMore) {
   EXPECT_TRUE(closed());
   EXPECT_EQ(runRequests().size(), sent + 1);
   EXPECT_EQ(runRequests().back().path, "/version");
+}
+
+// The colour GTK computes for `property` of `widget`, as 0xAARRGGBB.
+std::uint32_t styledColor(Gtk::Widget& widget, const char* property) {
+  GtkStyleContext* context = gtk_widget_get_style_context(widget.gobj());
+  GdkRGBA* color = nullptr;
+  gtk_style_context_get(context, gtk_style_context_get_state(context), property, &color, nullptr);
+  auto channel = [](double v) { return static_cast<std::uint32_t>(v * 255.0 + 0.5); };
+  const std::uint32_t argb = (channel(color->alpha) << 24) | (channel(color->red) << 16) |
+                             (channel(color->green) << 8) | channel(color->blue);
+  gdk_rgba_free(color);
+  return argb;
+}
+
+TEST_F(UploadingScreenTest, FailureLinesAndExitWearTheErrorColours) {
+  engine::ThemeManager::instance().start(0xFF3F51B5, engine::BrightnessSource::Options{.usePortal = false});
+  inject(standIn_, at(kDetails));
+  open(kMultiCode);
+  ASSERT_TRUE(waitForText("Failed to obtain avatar details"));
+
+  const engine::ColorScheme& scheme = engine::ThemeManager::instance().theme().colorScheme;
+  Gtk::Widget* exit = findByText(window(), "Exit");
+  ASSERT_NE(exit, nullptr);
+  EXPECT_EQ(styledColor(*exit, "background-color"), scheme.errorContainer);
+  EXPECT_EQ(styledColor(*exit, "color"), scheme.onErrorContainer);
+  Gtk::Widget* warning = findByText(window(), kWarning);
+  ASSERT_NE(warning, nullptr);
+  EXPECT_EQ(styledColor(*warning, "color"), scheme.error);
+  // Keyboard users land on the way out.
+  EXPECT_TRUE(exit->has_focus());
+  engine::ThemeManager::instance().stop();
 }
 
 }  // namespace
