@@ -1,16 +1,164 @@
 #include "app/screens/link_upload_screen.h"
 
+#include <glibmm/markup.h>
+
+#include <cstdio>
+#include <memory>
 #include <utility>
+
+#include "app/constants.h"
+#include "app/models/vrchat/vrc_user.h"
+#include "app/screens/profile/profile_user_screen.h"
+#include "app/screens/user/upload/uploading_screen.h"
+#include "app/widgets/avatar_details_failed_dialog.h"
+#include "app/widgets/error_sheet.h"
+#include "engine/json/json_reader.h"
+#include "engine/json/json_text.h"
+#include "engine/net/http_client.h"
+#include "engine/net/percent_encoding.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
 
 namespace vorn {
 
 LinkUploadScreen::LinkUploadScreen(std::string code)
-    : code_(std::move(code)), box_(Gtk::ORIENTATION_VERTICAL), codeLabel_("Code: " + code_) {
-  codeLabel_.set_vexpand(true);
+    : code_(std::move(code)),
+      root_(Gtk::ORIENTATION_VERTICAL),
+      appBar_("Quick upload"),
+      column_(Gtk::ORIENTATION_VERTICAL, 24),
+      codeLabel_(code_),
+      about_(Gtk::ORIENTATION_VERTICAL, 4),
+      aboutText_("You are about to redeem this code to"),
+      wrongAccount_("If this is the wrong account return home and change logins") {
+  waiting_.set_size_request(48, 48);
+  waiting_.set_halign(Gtk::ALIGN_CENTER);
+  waiting_.set_valign(Gtk::ALIGN_CENTER);
+  waiting_.start();
+
+  codeLabel_.get_style_context()->add_class("m3-title-medium");
   codeLabel_.set_selectable(true);
-  box_.pack_start(appBar_, Gtk::PACK_SHRINK);
-  box_.pack_start(codeLabel_, Gtk::PACK_EXPAND_WIDGET);
-  box_.show_all();
+  codeLabel_.set_margin_top(16);
+  codeLabel_.set_margin_bottom(16);
+  codeLabel_.set_margin_start(24);
+  codeLabel_.set_margin_end(24);
+  codeCard_.add(codeLabel_);
+  codeCard_.set_halign(Gtk::ALIGN_CENTER);
+
+  // At most 300 wide: the lines wrap inside that width instead of widening it.
+  for (Gtk::Label* line : {&aboutText_, &displayName_, &wrongAccount_}) {
+    line->set_line_wrap(true);
+    line->set_justify(Gtk::JUSTIFY_CENTER);
+    line->set_max_width_chars(1);
+    about_.pack_start(*line, Gtk::PACK_SHRINK);
+  }
+  displayName_.get_style_context()->add_class("m3-title-large");
+  wrongAccount_.set_markup("<small>" + Glib::Markup::escape_text(wrongAccount_.get_text()) + "</small>");
+  about_.set_size_request(300, -1);
+  about_.set_halign(Gtk::ALIGN_CENTER);
+
+  engine::styleElevatedButton(uploadButton_, "Redeem and upload");
+  engine::setButtonIcon(uploadButton_, "document-send-symbolic");
+  uploadButton_.set_halign(Gtk::ALIGN_CENTER);
+  uploadButton_.set_sensitive(false);
+  uploadButton_.signal_clicked().connect([this] { tasks().spawn(redeemAndUpload()); });
+
+  column_.set_halign(Gtk::ALIGN_CENTER);
+  column_.set_valign(Gtk::ALIGN_CENTER);
+  column_.pack_start(codeCard_, Gtk::PACK_SHRINK);
+  column_.pack_start(about_, Gtk::PACK_SHRINK);
+  column_.pack_start(uploadButton_, Gtk::PACK_SHRINK);
+
+  views_.add(waiting_, "waiting");
+  views_.add(column_, "column");
+  views_.add(profile_, "profile");
+  views_.set_vexpand(true);
+  root_.pack_start(appBar_, Gtk::PACK_SHRINK);
+  root_.pack_start(views_, Gtk::PACK_EXPAND_WIDGET);
+  root_.show_all();
+  appBar_.set_visible(false);
+}
+
+void LinkUploadScreen::initState() {
+  vrcUserSubscription_ = vrcUserProvider().observe([this] { requestRedraw(); });
+  tasks().spawn(getAvatarDetails());
+}
+
+void LinkUploadScreen::redraw() {
+  const VrcUser& user = vrcUserProvider();
+  const bool signedIn = user.loaded && user.loggedIn;
+  appBar_.set_visible(user.loggedIn);
+  uploadButton_.set_sensitive(linkedAvatarId_.has_value() && linkedAvatarName_.has_value());
+
+  if (!user.loaded) {
+    views_.set_visible_child(waiting_);
+  } else if (signedIn) {
+    showSignedIn();
+    views_.set_visible_child(column_);
+  } else {
+    // The buyer signs in right here; the page redraws with the column after.
+    if (profile_.page() == nullptr) profile_.setPage(std::make_unique<ProfileUserScreen>());
+    views_.set_visible_child(profile_);
+  }
+}
+
+void LinkUploadScreen::showSignedIn() {
+  displayName_.set_text(vrcUserProvider().displayName);
+  // The sign-in page has done its work; it starts afresh if it is needed again.
+  if (profile_.page() != nullptr) profile_.setPage(nullptr);
+}
+
+engine::Task<void> LinkUploadScreen::getAvatarDetails() {
+  // No session and no header of ours: the summary is public.
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
+      engine::HttpRequest::get(settings().apiBase + "/link/avatar/" + engine::encodePathSegment(code_)));
+  // Diagnosis only.
+  std::printf("%s\n%d\n", code_.c_str(), response.status);
+  std::fflush(stdout);
+  if (response.status != 200) {
+    showAvatarDetailsFailed(*this);
+    co_return;
+  }
+  const engine::Json summary = engine::parseJson(response.text());
+  const engine::JsonReader avatar = engine::JsonReader(summary).object("avatar");
+  std::optional<std::int64_t> id = avatar.optionalInteger("id");
+  std::optional<std::string> name = avatar.optionalString("name");
+  linkedAvatarId_ = id;
+  linkedAvatarName_ = std::move(name);
+  requestRedraw();
+}
+
+engine::Task<std::optional<VrcCode>> LinkUploadScreen::getCode() {
+  const std::vector<VrcCode> codes = co_await VrcCode::myCodes();
+  for (const VrcCode& entry : codes) {
+    if (entry.code == code_) co_return entry;
+  }
+  co_return std::nullopt;
+}
+
+bool LinkUploadScreen::upload(const std::optional<VrcCode>& entry) {
+  if (!entry || entry->used) return false;
+  engine::Navigator* shownBy = navigator();
+  // The button needs both, so they are known; a page that left opens nothing.
+  if (!mounted() || shownBy == nullptr || !linkedAvatarId_ || !linkedAvatarName_) return false;
+  engine::RouteOptions options;
+  // This page is beneath the uploading page, so it is still there when that
+  // one closes (after success or "Exit"): it closes as well.
+  options.onPopped = [this, shownBy] {
+    if (shownBy->top() == this) shownBy->pop();
+  };
+  shownBy->push(std::make_unique<UploadingScreen>(*linkedAvatarName_, static_cast<int>(*linkedAvatarId_), *entry),
+                std::move(options));
+  return true;
+}
+
+engine::Task<void> LinkUploadScreen::redeemAndUpload() {
+  // A refusal is not the end: a code this buyer redeemed earlier and has not
+  // used is published all the same.
+  const bool redeemed = co_await VrcCode::redeem(code_);
+  const std::optional<VrcCode> entry = co_await getCode();
+  const bool uploading = upload(entry);
+  if (redeemed || uploading || !mounted() || navigator() == nullptr || navigator()->top() != this) co_return;
+  navigator()->showBottomSheet(std::make_unique<ErrorSheet>("Unable to process upload"));
 }
 
 }  // namespace vorn

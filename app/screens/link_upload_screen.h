@@ -1,18 +1,39 @@
-// LinkUploadScreen: the quick upload of the code a deep link carried, shown
-// as a full-screen dialog route.
+// LinkUploadScreen: the quick upload of the code that a deep link carried,
+// shown as a full-screen dialog route. It names the VRChat account the code
+// will go to, redeems the code, finds it among the buyer's codes and opens
+// the uploading page; when that page closes, this one closes too.
 //
-//   box_ (vertical)
-//   ├── appBar_ (close button)
-//   └── code_  "Code: " + code
+//   root_ (vertical)
+//   ├── appBar_ "Quick upload"                   (only while signed in)
+//   └── views_ (stack)
+//       ├── waiting_  spinner, centred            (restore not finished)
+//       ├── column_   (centred)                   (signed in)
+//       │   ├── codeCard_  the code
+//       │   ├── about_ (300 wide)
+//       │   │   ├── aboutText_    "You are about to redeem this code to"
+//       │   │   ├── displayName_  the account's display name (large)
+//       │   │   └── wrongAccount_ "If this is the wrong account …" (small)
+//       │   └── uploadButton_  upload icon, "Redeem and upload"
+//       └── profile_  ProfileUserScreen, to sign in here (signed out)
 #pragma once
 
 #include <gtkmm/box.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
+#include <gtkmm/spinner.h>
+#include <gtkmm/stack.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
+#include "app/models/vrchat/vrc_code.h"
+#include "engine/async/task.h"
+#include "engine/state/subscription.h"
 #include "engine/ui/app_bar.h"
+#include "engine/ui/card.h"
 #include "engine/ui/page.h"
+#include "engine/ui/page_slot.h"
 
 namespace vorn {
 
@@ -20,14 +41,43 @@ class LinkUploadScreen : public engine::Page {
  public:
   explicit LinkUploadScreen(std::string code);
 
-  Gtk::Widget& widget() override { return box_; }
+  Gtk::Widget& widget() override { return root_; }
+  void initState() override;
+  void redraw() override;
+
   const std::string& code() const { return code_; }
+  const std::optional<std::int64_t>& linkedAvatarId() const { return linkedAvatarId_; }
+  const std::optional<std::string>& linkedAvatarName() const { return linkedAvatarName_; }
 
  private:
+  // The avatar summary of the code: its avatar's id and name.
+  engine::Task<void> getAvatarDetails();
+  // The buyer's entry of this code, if the service lists it.
+  engine::Task<std::optional<VrcCode>> getCode();
+  // Opens the uploading page for an unused entry; false otherwise.
+  bool upload(const std::optional<VrcCode>& entry);
+  // "Redeem and upload": the whole action, run again at each press.
+  engine::Task<void> redeemAndUpload();
+  void showSignedIn();
+
   std::string code_;
-  Gtk::Box box_;
+  std::optional<std::int64_t> linkedAvatarId_;
+  std::optional<std::string> linkedAvatarName_;
+
+  Gtk::Box root_;
   engine::AppBar appBar_;
+  Gtk::Stack views_;
+  Gtk::Spinner waiting_;
+  Gtk::Box column_;
+  engine::Card codeCard_;
   Gtk::Label codeLabel_;
+  Gtk::Box about_;
+  Gtk::Label aboutText_;
+  Gtk::Label displayName_;
+  Gtk::Label wrongAccount_;
+  Gtk::Button uploadButton_;
+  engine::PageSlot profile_;
+  engine::Subscription vrcUserSubscription_;
 };
 
 }  // namespace vorn

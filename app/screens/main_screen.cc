@@ -7,6 +7,7 @@
 #include "app/screens/coming_soon_screen.h"
 #include "app/screens/home_screen.h"
 #include "app/screens/profile/profile_screen.h"
+#include "app/screens/user/upload/upload_screen.h"
 
 namespace vorn {
 namespace {
@@ -43,8 +44,7 @@ std::unique_ptr<engine::Page> pageFor(MainScreen::Destination destination) {
     case MainScreen::Destination::discovery:
       return std::make_unique<ComingSoonScreen>(title, "The public avatars of every creator will be listed here.");
     case MainScreen::Destination::upload:
-      return std::make_unique<ComingSoonScreen>(
-          title, "Your redeemed codes will be listed here, ready to publish to your VRChat account.");
+      return std::make_unique<UploadScreen>();
     case MainScreen::Destination::codes:
       return std::make_unique<ComingSoonScreen>(title,
                                                 "The codes of your avatars will be generated, looked up and managed here.");
@@ -71,8 +71,7 @@ MainScreen::MainScreen() : root_(Gtk::ORIENTATION_HORIZONTAL) {
 void MainScreen::initState() {
   userSubscription_ = userProvider().observe([this] { requestRedraw(); });
   vrcUserSubscription_ = vrcUserProvider().observe([this] { requestRedraw(); });
-  // The redeemed codes (vrcCodeStateProvider) are observed here as well once
-  // their shared list exists.
+  codes_ = vrcCodeStateProvider().watch([this] { requestRedraw(); });
   tasks().spawn(restoreCreator());
   tasks().spawn(restoreVrcUser());
 }
@@ -130,8 +129,8 @@ engine::Task<void> MainScreen::restoreVrcUser() {
       // The result does not matter: loggedIn tells whether the cookie still
       // signs the account in.
       co_await user.login(std::nullopt, std::nullopt);
-      // The buyer's redeemed codes are fetched here (the codes operation,
-      // whose list goes to vrcCodeStateProvider) once that model exists.
+      // Empty without a request when the cookie no longer signs in.
+      codes_->setCodes(co_await VrcCode::myCodes());
     }
   } catch (const std::exception&) {
   }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/models/vrchat/vrc_code_state.h"
 #include "engine/async/task.h"
 #include "engine/state/subscription.h"
 #include "engine/ui/navigation_rail.h"
@@ -56,6 +57,8 @@ class MainScreen : public engine::Page {
   std::optional<Destination> shown_;
   engine::Subscription userSubscription_;
   engine::Subscription vrcUserSubscription_;
+  // Held for the whole run, so the codes fetched at start stay for the pages.
+  engine::ScopedShared<VrcCodeState>::Watch codes_;
 };
 
 }  // namespace vorn

@@ -83,7 +83,9 @@ bool StandIn::start(std::string* error) {
 }
 
 bool StandIn::listen(Listener& listener, int port, std::string& base, std::string* error) {
-  listener.server = soup_server_new("server-header", "vorn-standin ", nullptr);
+  // Raw paths: a "%2F" inside a segment stays one segment (Exchange decodes
+  // each segment itself), and the request log shows the path as it was sent.
+  listener.server = soup_server_new("server-header", "vorn-standin ", "raw-paths", TRUE, nullptr);
   soup_server_add_handler(listener.server, nullptr, onRequest, &listener, nullptr);
   g_signal_connect(listener.server, "request-started", G_CALLBACK(onRequestStarted), &listener);
   GError* failure = nullptr;

@@ -1,0 +1,95 @@
+// PublishScreen: the page of one redeemed code, opened from its card. It
+// shows the code (copyable), the avatar's thumbnail, and the name with its
+// creator from the avatar summary; while the code is unused, the VRChat
+// terms box and "Start upload", which opens the uploading page. What it
+// shows of the code comes from the shared list (VrcCodeState), so a
+// replaced list redraws it; when the list no longer holds the code the page
+// closes itself.
+//
+//   root_ (vertical)
+//   ├── appBar_  avatar name + " by " + creator (scaled down to fit)
+//   └── overlay_
+//       ├── scroll_ (vertical scrolling; the picture is as wide as the page)
+//       │   └── column_ (vertical)
+//       │       ├── codeField_  ClipboardField "Code"
+//       │       ├── imageCard_  card with the avatar's thumbnail
+//       │       ├── terms_      (unused code) agree_ "You agree to Vrchats " +
+//       │       │               termsButton_ "Terms of service" (underlined)
+//       │       ├── start_      (unused code) "Start upload", full width
+//       │       └── uploaded_   (used code) "Avatar has been uploaded"
+//       └── spinner_  centred over the column until the summary arrives
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/entrybuffer.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+
+#include <string>
+
+#include "app/models/vrchat/vrc_code.h"
+#include "app/models/vrchat/vrc_code_state.h"
+#include "app/widgets/avatar_image_widget.h"
+#include "app/widgets/clipboard_field_widget.h"
+#include "engine/async/task.h"
+#include "engine/ui/app_bar.h"
+#include "engine/ui/card.h"
+#include "engine/ui/page.h"
+
+namespace vorn {
+
+class PublishScreen : public engine::Page {
+ public:
+  explicit PublishScreen(VrcCode code);
+
+  Gtk::Widget& widget() override { return root_; }
+  void initState() override;
+  void redraw() override;
+  void dispose() override;
+
+  const VrcCode& code() const { return code_; }
+  const std::string& creator() const { return creator_; }
+  bool loading() const { return loading_; }
+  bool agreed() const { return agreed_; }
+
+ private:
+  // The avatar summary of the code, for its creator's name.
+  engine::Task<void> getAvatarDetails();
+  void startUpload();
+  // The page closes itself from the main loop, never inside a redraw.
+  void closeSoon();
+  // Scales the title down until it fits the bar's free width.
+  void fitTitle(int width);
+
+  VrcCode code_;
+  Glib::RefPtr<Gtk::EntryBuffer> codeController_;
+  std::string creator_ = "...";
+  bool loading_ = true;
+  bool agreed_ = false;
+  bool closing_ = false;
+
+  engine::ScopedShared<VrcCodeState>::Watch codes_;
+
+  Gtk::Box root_;
+  engine::AppBar appBar_;
+  Gtk::Overlay overlay_;
+  Gtk::ScrolledWindow scroll_;
+  Gtk::Box column_;
+  ClipboardField codeField_;
+  engine::Card imageCard_;
+  AvatarImage image_;
+  Gtk::Box terms_;
+  Gtk::CheckButton agree_;
+  Gtk::Button termsButton_;
+  Gtk::Button start_;
+  Gtk::Label uploaded_;
+  Gtk::Spinner spinner_;
+  std::string fittedTitle_;
+  int fittedWidth_ = -1;
+};
+
+}  // namespace vorn

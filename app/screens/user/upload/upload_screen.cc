@@ -1,0 +1,155 @@
+#include "app/screens/user/upload/upload_screen.h"
+
+#include <gtkmm/image.h>
+
+#include <utility>
+
+#include "app/screens/user/upload/publishing_screen.h"
+#include "app/widgets/avatar_discovery_card_widget.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/navigator.h"
+
+namespace vorn {
+namespace {
+
+// The width of a code's card; it is 300 high, as on the discovery page.
+constexpr int kCardWidth = 400;
+
+Gtk::Label* makeLabel(const std::string& text) {
+  auto* label = Gtk::make_managed<Gtk::Label>(text);
+  return label;
+}
+
+Gtk::Image* makeIcon(const std::string& iconName) {
+  auto* icon = Gtk::make_managed<Gtk::Image>();
+  icon->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  return icon;
+}
+
+}  // namespace
+
+UploadScreen::UploadScreen()
+    : refresh_(tasks(), refreshHandle_, [this] { return reload(); }),
+      content_(Gtk::ORIENTATION_VERTICAL),
+      empty_(Gtk::ORIENTATION_VERTICAL, 8),
+      noCodes_("No codes!"),
+      hint_(Gtk::ORIENTATION_HORIZONTAL),
+      junk_("Cant find your code?"),
+      spam_("check your email junk/spam"),
+      options_({&refreshButton_, &redeemButton_}),
+      sheet_([this] { return redeemFailed_; }) {
+  noCodes_.get_style_context()->add_class("m3-title-large");
+  hint_.set_halign(Gtk::ALIGN_CENTER);
+  hint_.pack_start(*makeLabel("You can redeem them via the '"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeIcon("view-more-horizontal-symbolic"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeLabel("' and '"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeIcon("list-add-symbolic"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeLabel("' buttons"), Gtk::PACK_SHRINK);
+  for (Gtk::Label* small : {&junk_, &spam_}) small->set_markup("<small>" + small->get_text() + "</small>");
+  junk_.set_margin_top(24);
+  empty_.set_valign(Gtk::ALIGN_CENTER);
+  empty_.set_vexpand(true);
+  empty_.pack_start(noCodes_, Gtk::PACK_SHRINK);
+  empty_.pack_start(hint_, Gtk::PACK_SHRINK);
+  empty_.pack_start(junk_, Gtk::PACK_SHRINK);
+  empty_.pack_start(spam_, Gtk::PACK_SHRINK);
+
+  cards_.set_selection_mode(Gtk::SELECTION_NONE);
+  cards_.set_halign(Gtk::ALIGN_CENTER);
+  cards_.set_valign(Gtk::ALIGN_START);
+  cards_.set_column_spacing(16);
+  cards_.set_row_spacing(16);
+  cards_.set_margin_top(16);
+  cards_.set_margin_bottom(96);  // the last row stays clear of the options
+
+  content_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
+  content_.pack_start(cards_, Gtk::PACK_EXPAND_WIDGET);
+  refresh_.setContent(content_);
+
+  OptionsFloatingButton::styleOption(refreshButton_, "view-refresh-symbolic", "Refresh");
+  OptionsFloatingButton::styleOption(redeemButton_, "list-add-symbolic", "Redeem code");
+  refreshButton_.signal_clicked().connect([this] { refreshHandle_.show(); });
+  redeemButton_.signal_clicked().connect([this] { openRedeemSheet(); });
+  // "Refresh" works once the indicator exists (not during the first build).
+  refreshButton_.set_sensitive(false);
+  refreshHandle_.signalChanged().connect([this] { refreshButton_.set_sensitive(refreshHandle_.attached()); });
+
+  sheet_.signalRedeem().connect([this] { tasks().spawn(redeem()); });
+  sheet_.signalClose().connect([this] { sheetHandle_.close(); });
+
+  root_.add(refresh_);
+  root_.add_overlay(options_);
+  root_.show_all();
+}
+
+void UploadScreen::initState() {
+  codes_ = vrcCodeStateProvider().watch([this] {
+    listChanged_ = true;
+    requestRedraw();
+  });
+  // The list loads with the indicator visible, once the page has been drawn.
+  refreshHandle_.showAfterFirstFrame();
+}
+
+void UploadScreen::redraw() {
+  const std::vector<VrcCode>& codes = codes_->codes();
+  empty_.set_visible(codes.empty());
+  cards_.set_visible(!codes.empty());
+  // The cards are built again only for a new list, not for the sheet's redraws.
+  if (listChanged_) showCodes(codes);
+  listChanged_ = false;
+}
+
+void UploadScreen::showCodes(const std::vector<VrcCode>& codes) {
+  // Each card sits in a cell of ours, so removing the cell deletes both.
+  for (Gtk::Widget* shown : cards_.get_children()) cards_.remove(*shown);
+  for (const VrcCode& code : codes) {
+    auto* card = Gtk::make_managed<AvatarDiscoveryCard>(
+        code.avatar.name, code.avatar.id, std::nullopt, code, [this](const VrcCode& chosen) { openCode(chosen); },
+        kCardWidth);
+    auto* cell = Gtk::make_managed<Gtk::FlowBoxChild>();
+    cell->add(*card);
+    cell->show_all();
+    cards_.add(*cell);
+  }
+}
+
+void UploadScreen::openCode(const VrcCode& code) {
+  if (!mounted() || navigator() == nullptr) return;
+  navigator()->push(std::make_unique<PublishScreen>(code));
+}
+
+// The sheet shows a widget of this page; it must not outlive it.
+void UploadScreen::dispose() { sheetHandle_.close(); }
+
+engine::Task<void> UploadScreen::reload() {
+  std::vector<VrcCode> codes = co_await VrcCode::myCodes();
+  codes_->setCodes(std::move(codes));
+}
+
+void UploadScreen::openRedeemSheet() {
+  if (sheetHandle_.isOpen() || !mounted() || navigator() == nullptr) return;
+  sheetHandle_ = navigator()->showBottomSheet(sheet_);
+  sheet_.codeField().entry().grab_focus();
+}
+
+engine::Task<void> UploadScreen::redeem() {
+  // A new attempt starts without the last refusal.
+  redeemFailed_ = false;
+  requestRedraw();
+  if (!sheet_.form().validate()) co_return;
+
+  // Sent exactly as typed, spaces included.
+  const bool redeemed = co_await VrcCode::redeem(sheet_.codeField().text());
+  if (redeemed) {
+    sheet_.form().reset();
+    refreshHandle_.show();
+    sheetHandle_.close();
+    co_return;
+  }
+  redeemFailed_ = true;
+  requestRedraw();
+  sheet_.form().validate();
+}
+
+}  // namespace vorn
