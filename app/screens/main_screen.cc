@@ -5,6 +5,7 @@
 #include "app/models/api/user.h"
 #include "app/models/vrchat/vrc_user.h"
 #include "app/screens/coming_soon_screen.h"
+#include "app/screens/creator/avatars/avatars_screen.h"
 #include "app/screens/home_screen.h"
 #include "app/screens/profile/profile_screen.h"
 #include "app/screens/user/upload/upload_screen.h"
@@ -49,8 +50,7 @@ std::unique_ptr<engine::Page> pageFor(MainScreen::Destination destination) {
       return std::make_unique<ComingSoonScreen>(title,
                                                 "The codes of your avatars will be generated, looked up and managed here.");
     case MainScreen::Destination::avatars:
-      return std::make_unique<ComingSoonScreen>(
-          title, "Your avatar records, and the preparation of the Unity SDK for them, will be here.");
+      return std::make_unique<AvatarScreen>();
   }
   return nullptr;
 }

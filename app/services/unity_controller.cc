@@ -1,10 +1,13 @@
 #include "app/services/unity_controller.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/models/api/user.h"
 #include "app/services/key_handoff_server.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/process_error.h"
 
 namespace vorn {
 namespace {
@@ -21,6 +24,16 @@ std::unique_ptr<KeyHandoffServer>& handoffServer() {
   return server;
 }
 
+constexpr const char* kEditorsFolderKey = "unity";
+constexpr const char* kEditorProgram = "Editor/Unity";
+
+std::string withForwardSlashes(std::string text) {
+  for (char& c : text) {
+    if (c == '\\') c = '/';
+  }
+  return text;
+}
+
 std::string handoffPayload() { return User::instance().apiKey + "\n" + std::to_string(UnityController::sdkAvatarId); }
 
 }  // namespace
@@ -35,6 +48,53 @@ engine::Task<void> UnityController::startServer() {
 std::uint16_t UnityController::handoffPort() {
   const std::unique_ptr<KeyHandoffServer>& server = handoffServer();
   return server && server->listening() ? server->port() : 0;
+}
+
+engine::Task<std::string> UnityController::path() {
+  std::optional<std::string> stored = co_await engine::Platform::instance().secretStore().read(kEditorsFolderKey);
+  if (stored) co_return *stored;
+  co_return defaultPath();
+}
+
+std::string UnityController::defaultPath() {
+  return engine::Platform::instance().files().environment("HOME").value_or("") + "/Unity/Hub/Editor";
+}
+
+engine::Task<std::vector<std::string>> UnityController::editors() {
+  const std::string folder = co_await path();
+  std::vector<std::string> entries = co_await engine::Platform::instance().files().listDirectory(folder);
+  for (std::string& entry : entries) entry = folder + "/" + entry;
+  co_return entries;
+}
+
+engine::Task<std::vector<std::string>> UnityController::editorNames() {
+  std::vector<std::string> names = co_await editors();
+  for (std::string& name : names) {
+    const std::string entry = withForwardSlashes(name);
+    name = entry.substr(entry.rfind('/') + 1);
+  }
+  co_return names;
+}
+
+std::string UnityController::editorProgram(const std::string& editorsFolder, const std::string& version) {
+  return editorsFolder + "/" + version + "/" + kEditorProgram;
+}
+
+engine::Task<void> UnityController::openUnityProject(std::string version, std::string projectFolder,
+                                                     std::optional<std::string> package) {
+  engine::Processes& processes = engine::Platform::instance().processes();
+  if (package) {
+    // The project reaches the editor only as the working directory:
+    // "-projectPath" is followed directly by the next option.
+    const std::vector<std::string> importArgs = {"-importPackage", withForwardSlashes(*package), "-projectPath",
+                                                 "-quit", "-batchMode"};
+    // Its exit code is not looked at; a failed import still opens the editor.
+    co_await processes.run(editorProgram(co_await path(), version), importArgs, projectFolder);
+  }
+  const std::string program = editorProgram(co_await path(), version);
+  if (!processes.start(program, {"-projectPath", "-batchmode"}, projectFolder)) {
+    throw engine::ProcessError("cannot start " + program);
+  }
 }
 
 void UnityController::setHandoffPortForTests(std::uint16_t port) {

@@ -1,0 +1,251 @@
+#include "app/screens/creator/avatars/avatars_screen.h"
+
+#include <atkmm/object.h>
+#include <gtkmm/image.h>
+
+#include <optional>
+#include <utility>
+
+#include "app/constants.h"
+#include "app/models/api/user.h"
+#include "app/screens/creator/avatars/edit_avatar_screen.h"
+#include "app/screens/creator/avatars/sdk_help_dialog.h"
+#include "app/services/unity_controller.h"
+#include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
+#include "engine/ui/alert_dialog.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/navigator.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kCardWidth = 500;
+
+Gtk::Image* makeIcon(const std::string& iconName) {
+  auto* icon = Gtk::make_managed<Gtk::Image>();
+  icon->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  return icon;
+}
+
+Gtk::Label* makeLabel(const std::string& text) { return Gtk::make_managed<Gtk::Label>(text); }
+
+}  // namespace
+
+AvatarScreen::AvatarScreen()
+    : refresh_(tasks(), refreshHandle_, [this] { return reload(); }),
+      content_(Gtk::ORIENTATION_VERTICAL, 16),
+      versionRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
+      versionLabel_("Unity Version: "),
+      empty_(Gtk::ORIENTATION_VERTICAL, 8),
+      noAvatars_("No avatars!"),
+      hint_(Gtk::ORIENTATION_HORIZONTAL),
+      cards_(Gtk::ORIENTATION_VERTICAL, 16),
+      options_({&refreshButton_, &createButton_}) {
+  versions_.get_accessible()->set_name("Unity Version");
+  versions_.signal_changed().connect([this] {
+    const std::string chosen = versions_.get_active_id();
+    if (chosen == selectedUnityVersion_) return;
+    selectedUnityVersion_ = chosen;
+    requestRedraw();
+  });
+  engine::styleIconButton(help_, "help-about-symbolic", "SDK Help");
+  help_.signal_clicked().connect([this] { openHelpDialog(); });
+  versionRow_.set_margin_top(16);
+  versionRow_.set_margin_start(16);
+  versionRow_.set_margin_end(16);
+  versionRow_.pack_start(versionLabel_, Gtk::PACK_SHRINK);
+  versionRow_.pack_start(versions_, Gtk::PACK_SHRINK);
+  versionRow_.pack_start(help_, Gtk::PACK_SHRINK);
+
+  noAvatars_.get_style_context()->add_class("m3-title-large");
+  hint_.set_halign(Gtk::ALIGN_CENTER);
+  hint_.pack_start(*makeLabel("Create a avatar record via the '"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeIcon("view-more-horizontal-symbolic"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeLabel("' and '"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeIcon("list-add-symbolic"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeLabel("' buttons"), Gtk::PACK_SHRINK);
+  empty_.set_valign(Gtk::ALIGN_CENTER);
+  empty_.set_vexpand(true);
+  empty_.pack_start(noAvatars_, Gtk::PACK_SHRINK);
+  empty_.pack_start(hint_, Gtk::PACK_SHRINK);
+
+  cards_.set_halign(Gtk::ALIGN_CENTER);
+  cards_.set_valign(Gtk::ALIGN_START);
+  cards_.set_margin_bottom(96);  // the last card stays clear of the options
+
+  content_.pack_start(versionRow_, Gtk::PACK_SHRINK);
+  content_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
+  content_.pack_start(cards_, Gtk::PACK_EXPAND_WIDGET);
+  refresh_.setContent(content_);
+
+  OptionsFloatingButton::styleOption(refreshButton_, "view-refresh-symbolic", "Refresh");
+  OptionsFloatingButton::styleOption(createButton_, "list-add-symbolic", "Create avatar");
+  refreshButton_.signal_clicked().connect([this] { refreshHandle_.show(); });
+  createButton_.signal_clicked().connect([this] { openCreateDialog(); });
+  // "Refresh" works once the indicator exists (not during the first build).
+  refreshButton_.set_sensitive(false);
+  refreshHandle_.signalChanged().connect([this] { refreshButton_.set_sensitive(refreshHandle_.attached()); });
+
+  root_.add(refresh_);
+  root_.add_overlay(options_);
+  root_.show_all();
+}
+
+void AvatarScreen::initState() {
+  // The list loads with the indicator visible, once the page has been drawn.
+  refreshHandle_.showAfterFirstFrame();
+  commandController_ = Gtk::EntryBuffer::create(SdkHelpDialog::kCommand);
+  tasks().spawn(loadEditorNames());
+}
+
+void AvatarScreen::dispose() {
+  // The dialogs read this page's state; they go with it.
+  dialogHandle_.close();
+  *self_ = nullptr;
+  commandController_.reset();
+}
+
+engine::Task<void> AvatarScreen::loadEditorNames() {
+  // An editors folder that cannot be listed leaves only the empty item.
+  try {
+    std::vector<std::string> names = co_await UnityController::editorNames();
+    unityVersions_ = std::move(names);
+    requestRedraw();
+  } catch (const std::exception&) {
+  }
+}
+
+engine::Task<void> AvatarScreen::reload() {
+  std::vector<Avatar> listed = co_await Avatar::getMyAvatars();
+  avatars_.clear();
+  for (Avatar& avatar : listed) avatars_.push_back(std::make_shared<Avatar>(std::move(avatar)));
+  cardsStale_ = true;
+  requestRedraw();
+}
+
+void AvatarScreen::redraw() {
+  showVersions();
+  empty_.set_visible(avatars_.empty());
+  cards_.set_visible(!avatars_.empty());
+  showCards();
+}
+
+void AvatarScreen::showVersions() {
+  if (!versionsShown_ || shownVersions_ != unityVersions_) {
+    versionsShown_ = true;
+    shownVersions_ = unityVersions_;
+    versions_.remove_all();
+    // The empty item first: no version chosen.
+    versions_.append("", "");
+    for (const std::string& version : unityVersions_) versions_.append(version, version);
+  }
+  if (versions_.get_active_id() != selectedUnityVersion_ || versions_.get_active_row_number() < 0) {
+    versions_.set_active_id(selectedUnityVersion_);
+  }
+}
+
+void AvatarScreen::showCards() {
+  if (!cardsStale_) return;
+  cardsStale_ = false;
+  // The cards are managed: taking one out of the column deletes it.
+  for (Gtk::Widget* shown : cards_.get_children()) cards_.remove(*shown);
+  for (const std::shared_ptr<Avatar>& avatar : avatars_) {
+    auto* card = Gtk::make_managed<engine::Card>();
+    card->set_size_request(kCardWidth, -1);
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+    column->set_border_width(16);
+    auto* id = makeLabel("Id: " + std::to_string(avatar->id));
+    id->set_halign(Gtk::ALIGN_START);
+    auto* name = makeLabel(avatar->name);
+    name->set_halign(Gtk::ALIGN_START);
+    name->set_ellipsize(Pango::ELLIPSIZE_END);
+    name->set_single_line_mode(true);
+    name->set_max_width_chars(1);
+    name->set_hexpand(true);
+    name->set_xalign(0);
+    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+    buttons->set_halign(Gtk::ALIGN_END);
+    Gtk::Button* edit = engine::makeElevatedButton("Edit");
+    edit->signal_clicked().connect([this, avatar] { openEditor(avatar); });
+    Gtk::Button* prepare = engine::makeElevatedButton("Prepare SDK");
+    const std::int64_t avatarId = avatar->id;
+    prepare->signal_clicked().connect([this, avatarId] { tasks().spawn(prepareSdk(avatarId)); });
+    buttons->pack_start(*edit, Gtk::PACK_SHRINK);
+    buttons->pack_start(*prepare, Gtk::PACK_SHRINK);
+    column->pack_start(*id, Gtk::PACK_SHRINK);
+    column->pack_start(*name, Gtk::PACK_SHRINK);
+    column->pack_start(*buttons, Gtk::PACK_SHRINK);
+    card->add(*column);
+    card->show_all();
+    cards_.pack_start(*card, Gtk::PACK_SHRINK);
+  }
+}
+
+void AvatarScreen::openEditor(const std::shared_ptr<Avatar>& avatar) {
+  if (!mounted() || navigator() == nullptr) return;
+  std::weak_ptr<AvatarScreen*> self = self_;
+  navigator()->push(std::make_unique<AvatarEditScreen>(avatar, [self] {
+    if (auto page = self.lock(); page && *page) (*page)->refreshHandle_.show();
+  }));
+}
+
+engine::HttpRequest AvatarScreen::sdkDownloadRequest() {
+  return engine::HttpRequest::get(settings().apiBase + "/sdk/download/latest",
+                                  {{"x-api-session", User::instance().session}});
+}
+
+std::string AvatarScreen::sdkPackagePath() {
+  return engine::Platform::instance().files().temporaryDirectory() + kSdkPackageName;
+}
+
+engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
+  // The key hand-off names this avatar from now on, whatever else happens.
+  UnityController::sdkAvatarId = avatarId;
+  const std::string version = selectedUnityVersion_;
+  if (version.empty()) co_return;
+
+  std::optional<std::string> package;
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(sdkDownloadRequest());
+  if (response.status == 200) {
+    const std::string path = sdkPackagePath();
+    // Written beside the target and renamed over it once whole, so a failed
+    // write never leaves a truncated package to import.
+    co_await engine::Platform::instance().files().writeBytes(path, response.bytes());
+    package = path;
+  }
+
+  const std::optional<std::string> folder =
+      co_await engine::Platform::instance().fileChooser().chooseDirectory("Unity Project Folder");
+  if (!folder) co_return;
+  // The editor runs on its own; the page does not wait for it, and a failed
+  // start is not shown.
+  UnityController::openUnityProject(version, *folder, package).detach();
+}
+
+void AvatarScreen::openCreateDialog() {
+  if (!mounted() || navigator() == nullptr) return;
+  auto dialog = std::make_unique<engine::AlertDialog>("Create New Avatar?",
+                                                      "Do you wish to create a new avatar record for the service?");
+  dialog->addButton("Yes", [this] {
+    if (!mounted()) return;
+    dialogHandle_.close();
+    tasks().spawn(createAvatar());
+  });
+  dialog->addButton("No");
+  dialogHandle_ = navigator()->showDialog(std::move(dialog));
+}
+
+engine::Task<void> AvatarScreen::createAvatar() {
+  co_await Avatar::addAvatar();
+  // Refused or not, the listing shows what the service now holds.
+  refreshHandle_.show();
+}
+
+void AvatarScreen::openHelpDialog() {
+  if (!mounted() || navigator() == nullptr) return;
+  dialogHandle_ = navigator()->showDialog(std::make_unique<SdkHelpDialog>(commandController_), SdkHelpDialog::options());
+}
+
+}  // namespace vorn

@@ -1,0 +1,129 @@
+// AvatarEditScreen: changes one avatar record: name, store page, platform,
+// content tags, and per web store the product id and the variants that
+// count; uploads a new thumbnail, which the service applies at once.
+//
+//   root_ (overlay)
+//   ├── column_ (vertical)
+//   │   ├── appBar_ "Editing Avatar " + the typed name
+//   │   └── scroller_ → body_ (flow: side by side when wide, else stacked)
+//   │       ├── thumbnail_ (clickable card, 500 wide) → thumbnailStack_
+//   │       │   ├── image_ AvatarImage of the record
+//   │       │   ├── spinner_ (centred, while uploading)
+//   │       │   └── thumbnailTitle_ card: "Upload Thumbnail", "will apply immediatly"
+//   │       └── form_ (500 wide)
+//   │           ├── name_ "Name", url_ "Store page url"
+//   │           ├── urlWarning_ (orange icon and text)
+//   │           ├── platformLabel_ "Selected platform", platform_ (drop-down)
+//   │           ├── tags_: one check box per choosable tag
+//   │           └── sections_: Gumroad, Shopify, Jinxxy (StoreSection)
+//   └── save_ (round floating button "Save avatar details")
+//
+// The record is the avatars page's own object. Platform and tags change in
+// it at once; everything else only with a save. A save that the service
+// takes closes the page and then runs onSaved.
+//
+// The thumbnail upload belongs to the record, not to the page: once sent it
+// runs on if the creator leaves, and only its last step (clearing the image
+// cache and showing the new picture) needs the page.
+#pragma once
+
+#include <gtkmm/box.h>
+#include <gtkmm/button.h>
+#include <gtkmm/checkbutton.h>
+#include <gtkmm/comboboxtext.h>
+#include <gtkmm/flowbox.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
+#include <gtkmm/overlay.h>
+#include <gtkmm/scrolledwindow.h>
+#include <gtkmm/spinner.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/models/api/avatar.h"
+#include "app/screens/creator/avatars/store_form.h"
+#include "app/screens/creator/avatars/store_section.h"
+#include "app/widgets/avatar_image_widget.h"
+#include "engine/async/task.h"
+#include "engine/ui/app_bar.h"
+#include "engine/ui/card.h"
+#include "engine/ui/page.h"
+#include "engine/ui/text_field.h"
+
+namespace vorn {
+
+class AvatarEditScreen : public engine::Page {
+ public:
+  static constexpr int kThumbnailWidth = 1200;
+  static constexpr int kThumbnailHeight = 900;
+  static constexpr int kPanelWidth = 500;
+
+  AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function<void()> onSaved);
+
+  Gtk::Widget& widget() override { return root_; }
+  void initState() override;
+  void redraw() override;
+  void dispose() override;
+
+  // Copies the form into the record and saves it; the result is update's.
+  engine::Task<bool> applyUpdate();
+  // POST apiBase + "/portal/upload/thumbnail/" + id, multipart, one file
+  // part "thumbnail" (image/png, no file name), with the creator session.
+  static engine::HttpRequest thumbnailRequest(std::int64_t avatarId, engine::Bytes png);
+
+  const Avatar& avatar() const { return *avatar_; }
+  bool uploading() const { return uploading_; }
+  const std::string& avatarName() const { return avatarName_; }
+  AvatarImage& image() { return image_; }
+  StoreForm& store(std::size_t index) { return stores_[index]; }
+
+ private:
+  engine::Task<void> save();
+  engine::Task<void> chooseThumbnail();
+  void showImageError();
+  void thumbnailSent();
+  engine::Task<void> showStoredThumbnail();
+  void showTags();
+
+  std::shared_ptr<Avatar> avatar_;
+  std::function<void()> onSaved_;
+  // The three stores in section order: Gumroad, Shopify, Jinxxy.
+  std::array<StoreForm, 3> stores_;
+  bool uploading_ = false;
+  std::string avatarName_;
+  bool syncing_ = false;
+  // Reached by a thumbnail upload that is still running; gone with the page.
+  std::shared_ptr<AvatarEditScreen*> self_ = std::make_shared<AvatarEditScreen*>(this);
+
+  Gtk::Overlay root_;
+  Gtk::Box column_;
+  engine::AppBar appBar_;
+  Gtk::ScrolledWindow scroller_;
+  Gtk::FlowBox body_;
+  engine::Card thumbnail_;
+  Gtk::Overlay thumbnailStack_;
+  AvatarImage image_;
+  Gtk::Spinner spinner_;
+  engine::Card thumbnailTitle_;
+  Gtk::Box thumbnailTitleColumn_;
+  Gtk::Label uploadTitle_;
+  Gtk::Label uploadNote_;
+  Gtk::Box form_;
+  engine::TextField name_;
+  engine::TextField url_;
+  Gtk::Box urlWarning_;
+  Gtk::Image urlWarningIcon_;
+  Gtk::Label urlWarningText_;
+  Gtk::Label platformLabel_;
+  Gtk::ComboBoxText platform_;
+  Gtk::Box tags_;
+  std::vector<std::unique_ptr<Gtk::CheckButton>> tagBoxes_;
+  std::vector<std::unique_ptr<StoreSection>> sections_;
+  Gtk::Button save_;
+};
+
+}  // namespace vorn

@@ -1,0 +1,253 @@
+#include "app/screens/creator/avatars/avatars_screen.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/comboboxtext.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screens/creator/avatars/edit_avatar_screen.h"
+#include "app/widgets/clipboard_field_widget.h"
+#include "creator_avatars_fixture.h"
+
+namespace vorn::test {
+namespace {
+
+class AvatarScreenTest : public CreatorAvatarsTest {
+ protected:
+  // Shows the page and waits for its first listing and the version list.
+  AvatarScreen& open(std::size_t versions = 1) {
+    page_ = show(std::make_unique<AvatarScreen>());
+    EXPECT_TRUE(runUntil([&] { return listings() >= 1 && !page_->refreshHandle().refreshing(); }));
+    EXPECT_TRUE(runUntil([&] { return page_->unityVersions().size() == versions; }));
+    drainPending();
+    return *page_;
+  }
+
+  std::size_t listings() { return requestsTo("api", "GET", "/avatars").size(); }
+  std::size_t downloads() { return requestsTo("api", "GET", "/sdk/download/latest").size(); }
+
+  Gtk::ComboBoxText& versionBox() {
+    auto* box = dynamic_cast<Gtk::ComboBoxText*>(findByAccessibleName(window(), "Unity Version"));
+    if (box == nullptr) throw std::runtime_error("no version drop-down");
+    return *box;
+  }
+
+  void chooseVersion(const std::string& version) {
+    versionBox().set_active_id(version);
+    ASSERT_TRUE(runUntil([&] { return page_->selectedUnityVersion() == version; }));
+  }
+
+  // The buttons that show `text`, in card order.
+  std::vector<Gtk::Button*> buttonsShowing(const std::string& text) {
+    std::vector<Gtk::Button*> buttons;
+    for (Gtk::Widget* widget : findAllByText(window(), text)) {
+      if (auto* button = dynamic_cast<Gtk::Button*>(widget)) buttons.push_back(button);
+    }
+    return buttons;
+  }
+
+  // Presses the card button `text` of the record at `index`.
+  void pressOnCard(const std::string& text, std::size_t index) {
+    std::vector<Gtk::Button*> buttons = buttonsShowing(text);
+    ASSERT_GT(buttons.size(), index) << text;
+    ASSERT_TRUE(activate(*buttons[index])) << text;
+  }
+
+  AvatarScreen* page_ = nullptr;
+};
+
+TEST_F(AvatarScreenTest, ListsTheCreatorsRecordsAsCards) {
+  open();
+  for (const char* text : {"Unity Version: ", "Id: 101", "Aurora Fox", "Id: 102", "Pixel Moth", "Id: 103",
+                           "Cinder Drake"}) {
+    EXPECT_NE(findByText(window(), text), nullptr) << text;
+  }
+  EXPECT_EQ(buttonsShowing("Edit").size(), 3u);
+  EXPECT_EQ(buttonsShowing("Prepare SDK").size(), 3u);
+  EXPECT_EQ(findByText(window(), "No avatars!"), nullptr);
+  const standin::RecordedRequest listing = requestsTo("api", "GET", "/avatars").back();
+  EXPECT_EQ(listing.headers.at("x-api-session"), User::instance().session);
+}
+
+TEST_F(AvatarScreenTest, TheDropDownOffersTheEmptyItemFirst) {
+  std::filesystem::create_directories(editorsFolder() + "/6000.0.23f1");
+  open(2);
+  Gtk::ComboBoxText& box = versionBox();
+  Glib::RefPtr<Gtk::TreeModel> model = box.get_model();
+  std::vector<std::string> shown;
+  for (const Gtk::TreeRow& row : model->children()) {
+    Glib::ustring text;
+    row.get_value(0, text);
+    shown.push_back(text);
+  }
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0], "");
+  EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), page_->unityVersions());
+  EXPECT_EQ(box.get_active_row_number(), 0);
+  EXPECT_EQ(page_->selectedUnityVersion(), "");
+  chooseVersion(kVersion);
+  chooseVersion("");
+}
+
+TEST_F(AvatarScreenTest, AnEditorsFolderThatCannotBeListedLeavesOnlyTheEmptyItem) {
+  store("unity", folder_.path() + "/no-such-folder");
+  open(0);
+  EXPECT_EQ(versionBox().get_model()->children().size(), 1u);
+}
+
+TEST_F(AvatarScreenTest, AnEmptyListingShowsTheHelpLine) {
+  injectFault("api", "GET", "/avatars", 401);
+  open();
+  EXPECT_NE(findByText(window(), "No avatars!"), nullptr);
+  for (const char* text : {"Create a avatar record via the '", "' and '", "' buttons"}) {
+    EXPECT_NE(findByText(window(), text), nullptr) << text;
+  }
+  EXPECT_TRUE(page_->avatars().empty());
+  // The floating buttons still work.
+  press("Show options");
+  press("Create avatar");
+  EXPECT_TRUE(waitForText("Create New Avatar?"));
+}
+
+TEST_F(AvatarScreenTest, AFailedListingKeepsWhatWasShown) {
+  open();
+  injectFault("api", "GET", "/avatars", 200, R"([{"id":1}])");
+  ASSERT_TRUE(page_->refreshHandle().show());
+  ASSERT_TRUE(runUntil([&] { return listings() == 2 && !page_->refreshHandle().refreshing(); }));
+  drainPending();
+  EXPECT_EQ(page_->avatars().size(), 3u);
+  EXPECT_NE(findByText(window(), "Aurora Fox"), nullptr);
+}
+
+TEST_F(AvatarScreenTest, CreatingClosesTheDialogAtOnceAndRefreshesAfterTheAnswer) {
+  open();
+  press("Show options");
+  press("Create avatar");
+  ASSERT_TRUE(waitForText("Do you wish to create a new avatar record for the service?"));
+  press("No");
+  ASSERT_TRUE(runUntil([&] { return navigator().openDialogs() == 0; }));
+  EXPECT_TRUE(requestsTo("api", "PUT", "/avatars").empty());
+
+  press("Create avatar");
+  ASSERT_TRUE(waitForText("Create New Avatar?"));
+  press("Yes");
+  EXPECT_EQ(navigator().openDialogs(), 0u);  // before the service answered
+  ASSERT_TRUE(runUntil([&] { return page_->avatars().size() == 4; }));
+  EXPECT_EQ(requestsTo("api", "PUT", "/avatars").size(), 1u);
+  EXPECT_TRUE(waitForText("New Avatar"));
+
+  // A refused creation refreshes all the same.
+  injectFault("api", "PUT", "/avatars", 500);
+  press("Create avatar");
+  ASSERT_TRUE(waitForText("Create New Avatar?"));
+  press("Yes");
+  ASSERT_TRUE(runUntil([&] { return listings() == 3 && !page_->refreshHandle().refreshing(); }));
+  EXPECT_EQ(page_->avatars().size(), 4u);
+}
+
+TEST_F(AvatarScreenTest, PrepareWithoutAVersionOnlyNamesTheAvatar) {
+  open();
+  pressOnCard("Prepare SDK", 1);
+  drainPending();
+  EXPECT_EQ(UnityController::sdkAvatarId, 102);
+  EXPECT_EQ(downloads(), 0u);
+  EXPECT_TRUE(chooser_->requests().empty());
+  EXPECT_FALSE(std::filesystem::exists(packagePath()));
+  EXPECT_FALSE(std::filesystem::exists(launchRecord()));
+}
+
+TEST_F(AvatarScreenTest, PrepareDownloadsImportsAndStartsTheEditor) {
+  open();
+  chooseVersion(kVersion);
+  chooser_->queueAnswer(projectFolder());
+  pressOnCard("Prepare SDK", 2);
+  EXPECT_EQ(UnityController::sdkAvatarId, 103);
+  ASSERT_TRUE(runUntil([&] { return launches().size() == 2; }));
+
+  // The package, whole, under the temporary directory; no partial file beside it.
+  EXPECT_EQ(fileText(packagePath()), standIn_.state().sdkPackage);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/tmp")) {
+    EXPECT_EQ(entry.path().string(), packagePath());
+  }
+  const standin::RecordedRequest download = requestsTo("api", "GET", "/sdk/download/latest").back();
+  EXPECT_EQ(download.headers.at("x-api-session"), User::instance().session);
+  ASSERT_EQ(chooser_->requests().size(), 1u);
+  EXPECT_EQ(chooser_->requests()[0].kind, engine::ScriptedFileChooser::Request::Kind::directory);
+  EXPECT_EQ(chooser_->requests()[0].title, "Unity Project Folder");
+
+  const std::vector<engine::Json> launched = launches();
+  EXPECT_EQ(launched[0].at("args"), engine::Json({"-importPackage", packagePath(), "-projectPath", "-quit",
+                                                  "-batchMode"}));
+  EXPECT_EQ(launched[0].at("cwd"), projectFolder());
+  EXPECT_FALSE(launched[0].contains("handoff"));
+  EXPECT_EQ(launched[1].at("args"), engine::Json({"-projectPath", "-batchmode"}));
+  EXPECT_EQ(launched[1].at("cwd"), projectFolder());
+  // The editor's SDK then asks for the key: it names the prepared avatar.
+  EXPECT_EQ(launched[1].at("handoff").at("avatarId"), "103");
+  EXPECT_EQ(launched[1].at("handoff").at("keyLength"), User::instance().apiKey.size());
+}
+
+TEST_F(AvatarScreenTest, ARefusedDownloadStillOpensTheEditorWithoutImport) {
+  open();
+  chooseVersion(kVersion);
+  injectFault("api", "GET", "/sdk/download/latest", 404);
+  chooser_->queueAnswer(projectFolder());
+  pressOnCard("Prepare SDK", 0);
+  ASSERT_TRUE(runUntil([&] { return launches().size() == 1; }));
+  EXPECT_EQ(chooser_->requests().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(packagePath()));
+  EXPECT_EQ(launches()[0].at("args"), engine::Json({"-projectPath", "-batchmode"}));
+  EXPECT_EQ(launches()[0].at("cwd"), projectFolder());
+  EXPECT_EQ(launches()[0].at("handoff").at("avatarId"), "101");
+}
+
+TEST_F(AvatarScreenTest, CancellingTheChooserKeepsThePackageAndStartsNothing) {
+  open();
+  chooseVersion(kVersion);
+  chooser_->queueAnswer(std::nullopt);
+  pressOnCard("Prepare SDK", 0);
+  ASSERT_TRUE(runUntil([&] { return chooser_->requests().size() == 1; }));
+  drainPending();
+  EXPECT_EQ(fileText(packagePath()), standIn_.state().sdkPackage);
+  EXPECT_FALSE(std::filesystem::exists(launchRecord()));
+  EXPECT_EQ(UnityController::sdkAvatarId, 101);
+}
+
+TEST_F(AvatarScreenTest, TheHelpDialogOffersTheCommandToCopy) {
+  open();
+  press("SDK Help");
+  ASSERT_TRUE(waitForText("SDK Help"));
+  for (const char* text :
+       {"Ensure the Vorn SDK is installed into your unity project",
+        "'Prepare SDK' will attempt to launch unity with additional settings with the selected unity version",
+        "If unable to open unity you can add the following to unity hub (under 'add command line arguments' of your "
+        "project), do make sure to have no unity version selected when pressing 'Prepare SDK' to ensure the Vorn SDK "
+        "receives commands"}) {
+    EXPECT_NE(findByText(window(), text), nullptr) << text;
+  }
+  EXPECT_EQ(entry("command").get_text(), "-batchmode");
+  auto* field = findByType<ClipboardField>(window());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->copiedText(), "-batchmode");
+}
+
+TEST_F(AvatarScreenTest, EditOpensTheRecordAndASaveRefreshesTheList) {
+  open();
+  pressOnCard("Edit", 1);
+  ASSERT_TRUE(waitForText("Editing Avatar Pixel Moth"));
+  auto* edit = dynamic_cast<AvatarEditScreen*>(navigator().top());
+  ASSERT_NE(edit, nullptr);
+  // The very record of the list, not a copy.
+  EXPECT_EQ(&edit->avatar(), page_->avatars()[1].get());
+  typeInto(entry("Name"), "Pixel Moth Deluxe");
+  press("Save avatar details");
+  ASSERT_TRUE(runUntil([&] { return navigator().top() == page_ && listings() == 2; }));
+  ASSERT_TRUE(runUntil([&] { return !page_->refreshHandle().refreshing(); }));
+  EXPECT_TRUE(waitForText("Pixel Moth Deluxe"));
+}
+
+}  // namespace
+}  // namespace vorn::test
