@@ -6,6 +6,7 @@
 #include "app/models/vrchat/vrc_user.h"
 #include "app/screens/coming_soon_screen.h"
 #include "app/screens/creator/avatars/avatars_screen.h"
+#include "app/screens/discovery_screen.h"
 #include "app/screens/home_screen.h"
 #include "app/screens/profile/profile_screen.h"
 #include "app/screens/user/upload/upload_screen.h"
@@ -43,7 +44,7 @@ std::unique_ptr<engine::Page> pageFor(MainScreen::Destination destination) {
     case MainScreen::Destination::profile:
       return std::make_unique<ProfileScreen>();
     case MainScreen::Destination::discovery:
-      return std::make_unique<ComingSoonScreen>(title, "The public avatars of every creator will be listed here.");
+      return std::make_unique<DiscoveryScreen>();
     case MainScreen::Destination::upload:
       return std::make_unique<UploadScreen>();
     case MainScreen::Destination::codes:

@@ -2,7 +2,6 @@
 
 #include <glib.h>
 #include <gtkmm/cssprovider.h>
-#include <gtkmm/window.h>
 #include <pangomm/attrlist.h>
 #include <pangomm/layout.h>
 
@@ -19,8 +18,6 @@ constexpr int kCardMargin = 4;
 constexpr int kPanelMargin = 8;
 constexpr int kNamePaddingX = 12;
 constexpr int kNamePaddingY = 4;
-// The part of the window's width that a card never takes.
-constexpr int kWindowAllowance = 25;
 
 // White text and icons on the picture; the upload badge in green.
 Glib::RefPtr<Gtk::CssProvider> cardStyle() {
@@ -108,6 +105,8 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   overlay_.add_overlay(badge_);
 
   nameLabel_.set_text(name_);
+  // Scaled down to fit below; past the smallest size it is cut short.
+  nameLabel_.set_ellipsize(Pango::ELLIPSIZE_END);
   Pango::AttrList attributes = nameAttributes(kNameSize);
   nameLabel_.set_attributes(attributes);
   nameLabel_.set_margin_start(kNamePaddingX);
@@ -128,10 +127,9 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   setAccessibleName(name_);
   const bool opensUrl = url_ && !url_->empty();
   if (opensUrl || code_) setOnActivate([this] { onTap(); });
-  signal_size_allocate().connect([this](Gtk::Allocation& allocation) { fitName(allocation.get_width()); });
+  // The card's width is fixed, so the name is fitted once.
+  fitName(maxWidth_ - 2 * kCardMargin);
 }
-
-AvatarDiscoveryCard::~AvatarDiscoveryCard() { windowResized_.disconnect(); }
 
 bool AvatarDiscoveryCard::isOpenableUrl(const std::string& url) {
   const char* scheme = g_uri_peek_scheme(url.c_str());
@@ -154,36 +152,7 @@ void AvatarDiscoveryCard::onTap() {
   if (code_ && onCode_) onCode_(*code_);
 }
 
-void AvatarDiscoveryCard::on_map() {
-  engine::Card::on_map();
-  windowResized_.disconnect();
-  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-    windowResized_ = window->signal_size_allocate().connect([this](Gtk::Allocation&) { fitWidth(); });
-  }
-  fitWidth();
-}
-
-void AvatarDiscoveryCard::on_unmap() {
-  windowResized_.disconnect();
-  engine::Card::on_unmap();
-}
-
-void AvatarDiscoveryCard::fitWidth() {
-  int width = maxWidth_;
-  if (auto* window = dynamic_cast<Gtk::Window*>(get_toplevel())) {
-    const int windowWidth = window->get_allocated_width();
-    if (windowWidth > 1) width = std::min(width, windowWidth - kWindowAllowance);
-  }
-  width = std::max(2 * kCardMargin + 1, width) - 2 * kCardMargin;
-  int current = -1;
-  int height = -1;
-  get_size_request(current, height);
-  if (current != width) set_size_request(width, height);
-}
-
 void AvatarDiscoveryCard::fitName(int width) {
-  if (width == fittedWidth_ || width <= 1) return;
-  fittedWidth_ = width;
   const int room = width - 2 * kPanelMargin - 2 * kNamePaddingX - 4;
   Glib::RefPtr<Pango::Layout> layout = nameLabel_.create_pango_layout(name_);
   Pango::AttrList full = nameAttributes(kNameSize);

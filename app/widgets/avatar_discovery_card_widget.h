@@ -3,7 +3,9 @@
 // code, opening its publish page through the page's hook).
 //
 //   AvatarDiscoveryCard (engine::Card: 300 high, corners of 25, clipped;
-//   │                    its width the window's less 25, at most `maxWidth`)
+//   │                    `maxWidth` wide: the window's width less 25 is
+//   │                    never narrower, since the window's minimum width
+//   │                    already holds a card beside the navigation rail)
 //   └── overlay_
 //       ├── image_      AvatarImage of `id`, no time stamp, filling the card
 //       ├── shade_      black at the bottom edge fading out towards the top
@@ -48,7 +50,6 @@ class AvatarDiscoveryCard : public engine::Card {
 
   AvatarDiscoveryCard(std::string name, std::int64_t id, std::optional<std::string> url,
                       std::optional<VrcCode> code = std::nullopt, OnCode onCode = {}, int maxWidth = 300);
-  ~AvatarDiscoveryCard() override;
 
   const std::string& name() const { return name_; }
   std::int64_t avatarId() const { return id_; }
@@ -65,12 +66,9 @@ class AvatarDiscoveryCard : public engine::Card {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
-  void on_map() override;
-  void on_unmap() override;
 
  private:
   void onTap();
-  void fitWidth();
   void fitName(int width);
   bool drawShade(const Cairo::RefPtr<Cairo::Context>& cr);
 
@@ -89,8 +87,6 @@ class AvatarDiscoveryCard : public engine::Card {
   Frosted badge_;
   Gtk::Label nameLabel_;
   Frosted namePanel_;
-  sigc::connection windowResized_;
-  int fittedWidth_ = -1;
 };
 
 }  // namespace vorn

@@ -1,0 +1,106 @@
+#include "app/screens/discovery_screen.h"
+
+#include <gtkmm/cssprovider.h>
+
+#include <memory>
+#include <utility>
+
+#include "app/models/api/avatar.h"
+#include "app/widgets/avatar_discovery_card_widget.h"
+#include "engine/ui/buttons.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kShuffleIconSize = 32;
+
+// The shuffle button's colour tells the setting: green on, red off.
+Glib::RefPtr<Gtk::CssProvider> shuffleStyle() {
+  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data("button.vorn-shuffle-on { color: #4caf50; } button.vorn-shuffle-off { color: #f44336; }");
+    return css;
+  }();
+  return provider;
+}
+
+}  // namespace
+
+DiscoveryScreen::DiscoveryScreen()
+    : refresh_(tasks(), refreshHandle_, [this] { return refresh(); }),
+      grid_(kCellSize, kCellSize),
+      options_({&shuffleButton_, &refreshButton_}) {
+  grid_.set_hexpand(true);
+  refresh_.setContent(grid_);
+  root_.add(refresh_);
+
+  OptionsFloatingButton::styleOption(shuffleButton_, "media-playlist-shuffle-symbolic", "Toggle shuffle");
+  shuffleIcon_.set_from_icon_name("media-playlist-shuffle-symbolic", Gtk::ICON_SIZE_DIALOG);
+  shuffleIcon_.set_pixel_size(kShuffleIconSize);
+  shuffleButton_.set_image(shuffleIcon_);
+  shuffleButton_.get_style_context()->add_provider(shuffleStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  shuffleButton_.signal_clicked().connect([this] { toggleShuffle(); });
+
+  OptionsFloatingButton::styleOption(refreshButton_, "view-refresh-symbolic", "Refresh avatars");
+  refreshButton_.signal_clicked().connect([this] { refreshHandle_.show(); });
+  // Until the refresh view is on screen there is nothing to start.
+  refreshButton_.set_sensitive(false);
+
+  root_.add_overlay(options_);
+  root_.show_all();
+}
+
+void DiscoveryScreen::initState() {
+  keepConnection(refreshHandle_.signalChanged().connect([this] { requestRedraw(); }));
+  // Loads with the indicator visible, right after the first frame.
+  refreshHandle_.showAfterFirstFrame();
+}
+
+void DiscoveryScreen::redraw() {
+  refreshButton_.set_sensitive(refreshHandle_.attached());
+  auto style = shuffleButton_.get_style_context();
+  style->remove_class(shuffle_ ? "vorn-shuffle-off" : "vorn-shuffle-on");
+  style->add_class(shuffle_ ? "vorn-shuffle-on" : "vorn-shuffle-off");
+
+  if (shownListing_ == listing_) return;
+  shownListing_ = listing_;
+  entries_ = entriesOf(avatars_);
+  grid_.setItems(entries_.size(), [this](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
+    const Entry& entry = entries_[index];
+    return std::make_unique<AvatarDiscoveryCard>(entry.name, entry.id, entry.url);
+  });
+}
+
+std::vector<DiscoveryScreen::Entry> DiscoveryScreen::entriesOf(const std::vector<engine::Json>& avatars) {
+  // The service sends a text "name" and an integer "id" with every entry;
+  // one without them cannot make a card and is left out. "url" is a text
+  // or null; anything else counts as no store page.
+  std::vector<Entry> entries;
+  entries.reserve(avatars.size());
+  for (const engine::Json& avatar : avatars) {
+    const auto name = avatar.find("name");
+    const auto id = avatar.find("id");
+    if (name == avatar.end() || !name->is_string() || id == avatar.end() || !id->is_number_integer()) continue;
+    Entry entry{name->get<std::string>(), id->get<std::int64_t>(), std::nullopt};
+    const auto url = avatar.find("url");
+    if (url != avatar.end() && url->is_string()) entry.url = url->get<std::string>();
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+engine::Task<void> DiscoveryScreen::refresh() {
+  std::vector<engine::Json> listed = co_await Avatar::discover(shuffle_);
+  if (!mounted()) co_return;
+  avatars_ = std::move(listed);
+  ++listing_;
+  redraw();
+}
+
+void DiscoveryScreen::toggleShuffle() {
+  // Only the setting: the next refresh asks for the new order.
+  shuffle_ = !shuffle_;
+  redraw();
+}
+
+}  // namespace vorn
