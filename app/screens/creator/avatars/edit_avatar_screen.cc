@@ -133,6 +133,7 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
   urlWarning_.pack_start(urlWarningText_, Gtk::PACK_SHRINK);
 
   platformLabel_.set_xalign(0);
+  platformLabel_.set_mnemonic_widget(platform_);
   for (PlatformType platform : kPlatformTypes) {
     platform_.append(std::to_string(platformIndex(platform)), platformName(platform));
   }
