@@ -4,8 +4,8 @@
 
 #include "app/models/api/user.h"
 #include "app/models/vrchat/vrc_user.h"
-#include "app/screens/coming_soon_screen.h"
 #include "app/screens/creator/avatars/avatars_screen.h"
+#include "app/screens/creator/codes/codes_screen.h"
 #include "app/screens/discovery_screen.h"
 #include "app/screens/home_screen.h"
 #include "app/screens/profile/profile_screen.h"
@@ -37,7 +37,6 @@ const DestinationInfo& infoOf(MainScreen::Destination destination) {
 }
 
 std::unique_ptr<engine::Page> pageFor(MainScreen::Destination destination) {
-  const char* title = infoOf(destination).label;
   switch (destination) {
     case MainScreen::Destination::home:
       return std::make_unique<HomeScreen>();
@@ -48,8 +47,7 @@ std::unique_ptr<engine::Page> pageFor(MainScreen::Destination destination) {
     case MainScreen::Destination::upload:
       return std::make_unique<UploadScreen>();
     case MainScreen::Destination::codes:
-      return std::make_unique<ComingSoonScreen>(title,
-                                                "The codes of your avatars will be generated, looked up and managed here.");
+      return std::make_unique<CodesScreen>();
     case MainScreen::Destination::avatars:
       return std::make_unique<AvatarScreen>();
   }

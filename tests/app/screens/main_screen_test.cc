@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/creator/codes/codes_screen.h"
 #include "app/screens/profile/profile_screen.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/navigation_rail.h"
@@ -181,7 +182,7 @@ TEST_F(MainScreenTest, TheSelectedPositionStaysWhenItsDestinationChanges) {
   MainScreen* main = openMain();
   ASSERT_TRUE(runUntil([&] { return railLabels() == kBoth; }));
   choose(4);
-  EXPECT_EQ(shownTitle(), "Codes");
+  EXPECT_NE(dynamic_cast<CodesScreen*>(shownPage()), nullptr);
   runToEnd(VrcUser::instance().logout());
   ASSERT_TRUE(runUntil([&] { return railLabels() == kCreatorOnly; }));
   drainPending();

@@ -1,0 +1,186 @@
+#include "app/screens/creator/codes/avatar_codes_screen.h"
+
+#include <exception>
+#include <utility>
+
+#include "app/screens/creator/codes/code_status_label.h"
+#include "app/screens/creator/codes/lookup_code_screen.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/route_options.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kCardWidth = 500;
+constexpr int kGap = 16;
+
+void setMargins(Gtk::Widget& widget, int margin) {
+  widget.set_margin_top(margin);
+  widget.set_margin_bottom(margin);
+  widget.set_margin_start(margin);
+  widget.set_margin_end(margin);
+}
+
+}  // namespace
+
+AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t limit)
+    : avatar_(std::move(avatar)),
+      limit_(limit),
+      column_(Gtk::ORIENTATION_VERTICAL),
+      refresh_(tasks(), refreshHandle_, [this] { return refresh(); }),
+      content_(Gtk::ORIENTATION_VERTICAL),
+      empty_(Gtk::ORIENTATION_VERTICAL, kGap),
+      noCodes_("No generated codes!"),
+      hint_("Go generate some on the previous page"),
+      listing_(Gtk::ORIENTATION_VERTICAL, kGap) {
+  noCodes_.get_style_context()->add_class("m3-title-large");
+  empty_.set_valign(Gtk::ALIGN_CENTER);
+  empty_.set_halign(Gtk::ALIGN_CENTER);
+  empty_.set_vexpand(true);
+  empty_.pack_start(noCodes_, Gtk::PACK_SHRINK);
+  empty_.pack_start(hint_, Gtk::PACK_SHRINK);
+
+  engine::styleElevatedButton(resetAll_, "Reset all codes");
+  resetAll_.set_hexpand(true);
+  resetAll_.signal_clicked().connect([this] { tasks().spawn(resetAll()); });
+  cards_.set_selection_mode(Gtk::SELECTION_NONE);
+  cards_.set_homogeneous(false);
+  cards_.set_valign(Gtk::ALIGN_START);
+  cards_.set_column_spacing(kGap);
+  cards_.set_row_spacing(kGap);
+  cards_.set_margin_bottom(96);  // the last row stays clear of "Refresh"
+  setMargins(listing_, kGap);
+  listing_.pack_start(resetAll_, Gtk::PACK_SHRINK);
+  listing_.pack_start(cards_, Gtk::PACK_SHRINK);
+
+  content_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
+  content_.pack_start(listing_, Gtk::PACK_SHRINK);
+  refresh_.setContent(content_);
+  refresh_.set_vexpand(true);
+
+  column_.pack_start(appBar_, Gtk::PACK_SHRINK);
+  column_.pack_start(refresh_, Gtk::PACK_EXPAND_WIDGET);
+
+  engine::styleFab(refreshButton_, "view-refresh-symbolic", "Refresh");
+  refreshButton_.set_halign(Gtk::ALIGN_END);
+  refreshButton_.set_valign(Gtk::ALIGN_END);
+  setMargins(refreshButton_, kGap);
+  refreshButton_.signal_clicked().connect([this] { refreshHandle_.show(); });
+  // "Refresh" works once the indicator exists.
+  refreshButton_.set_sensitive(false);
+  refreshHandle_.signalChanged().connect([this] { refreshButton_.set_sensitive(refreshHandle_.attached()); });
+
+  root_.add(column_);
+  root_.add_overlay(refreshButton_);
+  root_.show_all();
+}
+
+void AvatarCodes::open(engine::Navigator& navigator, std::shared_ptr<AvatarCodeList> avatar,
+                       std::function<void()> onBack, std::int64_t limit) {
+  engine::RouteOptions options;
+  options.onPopped = std::move(onBack);
+  navigator.push(std::make_unique<AvatarCodes>(std::move(avatar), limit), std::move(options));
+}
+
+void AvatarCodes::initState() {
+  // The codes load again with the indicator visible, once the page is drawn.
+  refreshHandle_.showAfterFirstFrame();
+}
+
+void AvatarCodes::redraw() {
+  // Straight behind the name, no space.
+  appBar_.setTitle(avatar_->name + "'s Codes");
+  const bool hasCodes = !avatar_->codes.empty();
+  empty_.set_visible(!hasCodes);
+  listing_.set_visible(hasCodes);
+  showCodes();
+}
+
+void AvatarCodes::showCodes() {
+  for (Gtk::Widget* shown : cards_.get_children()) cards_.remove(*shown);
+  for (const std::shared_ptr<Code>& code : avatar_->codes) {
+    auto* holder = Gtk::make_managed<Gtk::FlowBoxChild>();
+    holder->set_can_focus(false);
+    holder->add(*makeCodeCard(code));
+    holder->show_all();
+    cards_.add(*holder);
+  }
+}
+
+Gtk::Widget* AvatarCodes::makeCodeCard(const std::shared_ptr<Code>& code) {
+  auto* card = Gtk::make_managed<engine::Card>();
+  card->set_size_request(kCardWidth, -1);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  setMargins(*column, kGap);
+
+  auto* created = Gtk::make_managed<Gtk::Label>(code->created);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);
+  auto* reset = Gtk::make_managed<Gtk::Button>();
+  engine::styleElevatedButton(*reset, "Reset");
+  reset->set_sensitive(code->used);
+  reset->signal_clicked().connect([this, code] { tasks().spawn(resetCode(code)); });
+  auto* status = Gtk::make_managed<CodeStatusLabel>(code->used);
+  auto* view = Gtk::make_managed<Gtk::Button>();
+  engine::styleElevatedButton(*view, "View");
+  view->signal_clicked().connect([this, code] { this->view(code); });
+  // Spaced apart: the status sits in the middle of the free width.
+  row->pack_start(*reset, Gtk::PACK_SHRINK);
+  row->pack_start(*status, Gtk::PACK_EXPAND_WIDGET);
+  row->pack_start(*view, Gtk::PACK_SHRINK);
+  auto* text = Gtk::make_managed<Gtk::Label>(code->code);
+  text->set_selectable(true);
+
+  column->pack_start(*created, Gtk::PACK_SHRINK);
+  column->pack_start(*row, Gtk::PACK_SHRINK);
+  column->pack_start(*text, Gtk::PACK_SHRINK);
+  card->add(*column);
+  return card;
+}
+
+engine::Task<void> AvatarCodes::refresh() {
+  std::vector<std::shared_ptr<AvatarCodeList>> avatars = co_await Code::getCodes(limit_);
+  // The last entry for this avatar, if the answer still holds it; else the
+  // shown one stays.
+  std::shared_ptr<AvatarCodeList> fresh;
+  for (std::shared_ptr<AvatarCodeList>& entry : avatars) {
+    if (entry->id == avatar_->id) fresh = std::move(entry);
+  }
+  if (!mounted()) co_return;
+  if (fresh) avatar_ = std::move(fresh);
+  requestRedraw();
+}
+
+// The record reads unused from the call on, so the card changes at once;
+// the reload after the answer shows the service's state. A request that
+// fails outright is not followed by one.
+engine::Task<void> AvatarCodes::resetCode(std::shared_ptr<Code> code) {
+  engine::Task<bool> resetting = code->toggleCode(false);
+  requestRedraw();
+  try {
+    co_await std::move(resetting);
+  } catch (const std::exception&) {
+    co_return;
+  }
+  refreshHandle_.show();
+}
+
+// At once, with no question: the service resets every code of the avatar.
+engine::Task<void> AvatarCodes::resetAll() {
+  try {
+    co_await avatar_->resetAvatarCode();
+  } catch (const std::exception&) {
+    co_return;
+  }
+  refreshHandle_.show();
+}
+
+void AvatarCodes::view(const std::shared_ptr<Code>& code) {
+  if (!mounted() || navigator() == nullptr) return;
+  std::weak_ptr<bool> alive = alive_;
+  LookupCodeScreen::open(*navigator(), code, avatar_->name, [this, alive] {
+    if (alive.lock()) refreshHandle_.show();
+  });
+}
+
+}  // namespace vorn

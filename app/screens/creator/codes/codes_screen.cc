@@ -1,0 +1,273 @@
+#include "app/screens/creator/codes/codes_screen.h"
+
+#include <gdk/gdkkeysyms.h>
+
+#include <utility>
+
+#include "app/screens/creator/codes/avatar_codes_screen.h"
+#include "app/screens/creator/codes/lookup_code_screen.h"
+#include "app/widgets/error_sheet.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/modal_options.h"
+#include "engine/ui/navigator.h"
+
+namespace vorn {
+namespace {
+
+constexpr int kGap = 16;
+constexpr int kBelowSearchBar = 65;
+constexpr int kRowMinWidth = 400;
+constexpr int kLimitFieldWidth = 50;
+
+void setMargins(Gtk::Widget& widget, int margin) {
+  widget.set_margin_top(margin);
+  widget.set_margin_bottom(margin);
+  widget.set_margin_start(margin);
+  widget.set_margin_end(margin);
+}
+
+// The keys with which the slider moves; their release ends a move made by
+// keyboard, as letting go of the mouse ends a drag.
+bool movesSlider(guint key) {
+  switch (key) {
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_KP_Right:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_KP_Down:
+    case GDK_KEY_Home:
+    case GDK_KEY_End:
+    case GDK_KEY_KP_Home:
+    case GDK_KEY_KP_End:
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Up:
+    case GDK_KEY_KP_Page_Down:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+CodesScreen::CodesScreen()
+    : refresh_(tasks(), refreshHandle_, [this] { return refreshCodes(); }, kDisplacement),
+      content_(Gtk::ORIENTATION_VERTICAL),
+      empty_(Gtk::ORIENTATION_VERTICAL, kGap),
+      noAvatars_("No avatars exist!"),
+      hint_("Goto the avatar tab and create one"),
+      listing_(Gtk::ORIENTATION_VERTICAL, kGap),
+      limitRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
+      limitField_("Limit"),
+      slider_(Gtk::Adjustment::create(CodeLimit::kInitial, CodeLimit::kMinimum, CodeLimit::kMaximum, 1, 10, 0)),
+      line_(Gtk::ORIENTATION_HORIZONTAL),
+      searchBar_("", "Code") {
+  noAvatars_.get_style_context()->add_class("m3-title-large");
+  empty_.set_valign(Gtk::ALIGN_CENTER);
+  empty_.set_halign(Gtk::ALIGN_CENTER);
+  empty_.set_vexpand(true);
+  empty_.pack_start(noAvatars_, Gtk::PACK_SHRINK);
+  empty_.pack_start(hint_, Gtk::PACK_SHRINK);
+
+  // The limit: a small numeric field and the slider beside it.
+  limitField_.setInputPurpose(Gtk::INPUT_PURPOSE_NUMBER);
+  limitField_.entry().set_alignment(0.5);
+  limitField_.entry().set_width_chars(3);
+  limitField_.set_size_request(kLimitFieldWidth, -1);
+  limitField_.signalChanged().connect([this] { onLimitEdited(); });
+  slider_.set_draw_value(false);
+  slider_.set_hexpand(true);
+  slider_.set_valign(Gtk::ALIGN_END);
+  slider_.get_accessible()->set_name("Limit");
+  slider_.signal_value_changed().connect([this] { onSliderMoved(); });
+  slider_.add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_RELEASE_MASK);
+  slider_.signal_button_release_event().connect([this](GdkEventButton*) { return onSliderReleased(); }, false);
+  slider_.signal_key_release_event().connect(
+      [this](GdkEventKey* event) { return movesSlider(event->keyval) && sliderMoved_ && onSliderReleased(); }, false);
+  limitRow_.pack_start(limitField_, Gtk::PACK_SHRINK);
+  limitRow_.pack_start(slider_, Gtk::PACK_EXPAND_WIDGET);
+
+  line_.get_style_context()->add_class("m3-rail-divider");
+  line_.set_size_request(-1, 1);
+
+  rows_.set_selection_mode(Gtk::SELECTION_NONE);
+  rows_.set_halign(Gtk::ALIGN_CENTER);
+  rows_.set_valign(Gtk::ALIGN_START);
+  rows_.set_column_spacing(kGap);
+  rows_.set_row_spacing(kGap);
+  rows_.set_margin_bottom(96);  // the last row stays clear of "Refresh"
+
+  listing_.set_margin_top(kBelowSearchBar);
+  listing_.set_margin_start(kGap);
+  listing_.set_margin_end(kGap);
+  listing_.pack_start(limitRow_, Gtk::PACK_SHRINK);
+  listing_.pack_start(line_, Gtk::PACK_SHRINK);
+  listing_.pack_start(rows_, Gtk::PACK_SHRINK);
+
+  content_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
+  content_.pack_start(listing_, Gtk::PACK_SHRINK);
+  refresh_.setContent(content_);
+
+  // Across the top, over the list.
+  searchBar_.setIcon("system-search-symbolic");
+  searchBar_.set_valign(Gtk::ALIGN_START);
+  searchBar_.set_halign(Gtk::ALIGN_FILL);
+  setMargins(searchBar_, 8);
+  searchBar_.signalSubmit().connect([this] { tasks().spawn(search()); });
+
+  engine::styleFab(refreshButton_, "view-refresh-symbolic", "Refresh");
+  refreshButton_.set_halign(Gtk::ALIGN_END);
+  refreshButton_.set_valign(Gtk::ALIGN_END);
+  setMargins(refreshButton_, kGap);
+  refreshButton_.signal_clicked().connect([this] { refreshHandle_.show(); });
+  // "Refresh" works once the indicator exists.
+  refreshButton_.set_sensitive(false);
+  refreshHandle_.signalChanged().connect([this] { refreshButton_.set_sensitive(refreshHandle_.attached()); });
+
+  root_.add(refresh_);
+  root_.add_overlay(searchBar_);
+  root_.add_overlay(refreshButton_);
+  root_.show_all();
+}
+
+void CodesScreen::initState() {
+  setLimitText(std::to_string(limit_.rounded()));
+  // The first load runs with the indicator visible, once the page is drawn.
+  refreshHandle_.showAfterFirstFrame();
+}
+
+void CodesScreen::redraw() {
+  const bool hasAvatars = !avatars_.empty();
+  empty_.set_visible(!hasAvatars);
+  listing_.set_visible(hasAvatars);
+  updatingLimit_ = true;
+  slider_.set_value(limit_.value());
+  updatingLimit_ = false;
+  if (rowsStale_) showContent();
+}
+
+void CodesScreen::showContent() {
+  rowsStale_ = false;
+  for (Gtk::Widget* shown : rows_.get_children()) rows_.remove(*shown);
+  for (const std::shared_ptr<AvatarCodeList>& avatar : avatars_) {
+    auto* holder = Gtk::make_managed<Gtk::FlowBoxChild>();
+    holder->set_can_focus(false);
+    holder->add(*makeAvatarRow(avatar));
+    holder->show_all();
+    rows_.add(*holder);
+  }
+}
+
+Gtk::Widget* CodesScreen::makeAvatarRow(const std::shared_ptr<AvatarCodeList>& avatar) {
+  auto* card = Gtk::make_managed<engine::Card>();
+  card->set_size_request(kRowMinWidth, -1);
+  auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  setMargins(*row, kGap);
+
+  auto* count = Gtk::make_managed<Gtk::Label>();
+  count->set_markup("<span foreground=\"grey\">" + std::to_string(avatar->count) + "</span>");
+  auto* name = Gtk::make_managed<Gtk::Label>(avatar->name);
+  name->set_ellipsize(Pango::ELLIPSIZE_END);
+  name->set_single_line_mode(true);
+  name->set_xalign(0);
+  name->set_tooltip_text(avatar->name);
+  auto* newCode = Gtk::make_managed<Gtk::Button>();
+  engine::styleElevatedButton(*newCode, "New Code");
+  newCode->signal_clicked().connect([this, avatar] { tasks().spawn(this->newCode(avatar)); });
+  auto* view = Gtk::make_managed<Gtk::Button>();
+  engine::styleElevatedButton(*view, "View");
+  view->signal_clicked().connect([this, avatar] { this->view(avatar); });
+
+  row->pack_start(*count, Gtk::PACK_SHRINK);
+  row->pack_start(*name, Gtk::PACK_EXPAND_WIDGET);
+  row->pack_start(*newCode, Gtk::PACK_SHRINK);
+  row->pack_start(*view, Gtk::PACK_SHRINK);
+  card->add(*row);
+  return card;
+}
+
+engine::Task<void> CodesScreen::refreshCodes() {
+  std::vector<std::shared_ptr<AvatarCodeList>> avatars = co_await Code::getCodes(limit_.sent());
+  if (!mounted()) co_return;
+  avatars_ = std::move(avatars);
+  rowsStale_ = true;
+  requestRedraw();
+}
+
+engine::Task<void> CodesScreen::search() {
+  // As typed: the request keeps it one path segment whatever it holds.
+  std::shared_ptr<Code> code = co_await Code::lookupCode(searchBar_.text());
+  if (!mounted() || navigator() == nullptr) co_return;
+  if (!code) {
+    engine::BottomSheetOptions options;
+    options.transparentBarrier = true;
+    navigator()->showBottomSheet(std::make_unique<ErrorSheet>("Failed to obtain code information"), options);
+    co_return;
+  }
+  const std::string avatarName = code->avatarName.value_or("");
+  LookupCodeScreen::open(*navigator(), std::move(code), avatarName, reloadOnBack());
+}
+
+// Silent on every failure: a code that was not made, or cannot be read
+// back, shows nothing.
+engine::Task<void> CodesScreen::newCode(std::shared_ptr<AvatarCodeList> avatar) {
+  std::optional<std::string> made = co_await avatar->generateNewCode();
+  if (!made) co_return;
+  std::shared_ptr<Code> code = co_await Code::lookupCode(*made);
+  if (!code || !mounted() || navigator() == nullptr) co_return;
+  LookupCodeScreen::open(*navigator(), std::move(code), avatar->name, reloadOnBack());
+}
+
+void CodesScreen::view(const std::shared_ptr<AvatarCodeList>& avatar) {
+  if (!mounted() || navigator() == nullptr) return;
+  AvatarCodes::open(*navigator(), avatar, reloadOnBack(), limit_.rounded());
+}
+
+// A reload with the limit of that moment; nothing once this page has gone
+// (the main screen may have dropped it meanwhile).
+std::function<void()> CodesScreen::reloadOnBack() {
+  std::weak_ptr<bool> alive = alive_;
+  return [this, alive] {
+    if (alive.lock()) refreshHandle_.show();
+  };
+}
+
+void CodesScreen::onLimitEdited() {
+  if (updatingLimit_) return;
+  // Letters (or "∞" itself) change nothing and reload nothing.
+  const std::optional<double> typed = CodeLimit::parse(limitField_.text());
+  if (!typed) return;
+  limit_.setFromTyped(*typed);
+  // From 1000 on the field says so; below, it keeps what was typed.
+  if (*typed >= CodeLimit::kMaximum) setLimitText(CodeLimit::kUnbounded);
+  redraw();
+  refreshHandle_.show();
+}
+
+// Each step of a move shows in the field; the reload waits for the release.
+void CodesScreen::onSliderMoved() {
+  if (updatingLimit_) return;
+  sliderMoved_ = true;
+  limit_.setFromSlider(slider_.get_value());
+  setLimitText(limit_.text());
+  redraw();
+}
+
+bool CodesScreen::onSliderReleased() {
+  sliderMoved_ = false;
+  refreshHandle_.show();
+  return false;  // the slider still ends its own drag
+}
+
+void CodesScreen::setLimitText(const std::string& text) {
+  updatingLimit_ = true;
+  limitField_.setText(text);
+  updatingLimit_ = false;
+}
+
+}  // namespace vorn
