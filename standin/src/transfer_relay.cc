@@ -94,7 +94,9 @@ void TransferRelay::handle(Exchange& ex, const BuyerSession& buyer, const std::s
   UploadRun* run = state_.runByVrcAvatarId(vrcAvatarId);
   if (!run) throw HttpError(404, "no upload for this avatar");
   if (run->buyerId != buyer.vrcUserId) throw HttpError(403, "not your upload");
-  if (run->finished) throw HttpError(409, "upload already finished");
+  // A closed run still relays: for a PC avatar whose details carry an
+  // Android bundle, the PC signature's "finish" closes the run and the
+  // Android parts follow it.
   const ordered_json body = parseObject(ex.body());
   const std::string method = requireString(body, "method");
   if (method == "start") {
@@ -135,7 +137,7 @@ void TransferRelay::finish(Exchange& ex, UploadRun& run, const ordered_json& bod
   bool remove = false;
   optionalBool(body, "remove", remove);
   run.started = false;
-  if (remove) {
+  if (remove && !run.finished) {
     if (requireInteger(body, "upload_id") != run.id) throw HttpError(400, "\"upload_id\" does not match");
     run.finished = true;
     if (CodeRecord* code = state_.codeById(run.codeId)) {

@@ -8,7 +8,7 @@ namespace vorn::standin {
 
 // One publish run of a redeemed code: opened by the upload details, driven
 // by the relay commands on the VRChat avatar id, closed by the "finish" that
-// carries "remove" and the run's id.
+// carries "remove" and the run's id (parts relayed after it still go through).
 struct UploadRun {
   int64_t id = 0;
   int64_t codeId = 0;

@@ -277,6 +277,35 @@ TEST_F(PublishChecks, FinishRefusesMismatchedEtagsSizesAndMissingUploads) {
   EXPECT_TRUE(standIn.state().publishedAvatars.empty());
 }
 
+// A PC avatar whose details also carry an Android bundle: the PC
+// signature's "finish" closes the run and the Android parts follow it.
+TEST_F(PublishChecks, PartsRelayedAfterTheClosingFinishStillGoThrough) {
+  AvatarRecord* record = standIn.state().avatarById(101);
+  ASSERT_NE(record, nullptr);
+  record->parts["android"] = "android bundle bytes";
+  record->parts["android_signature"] = "android signature bytes";
+  HttpReply details = client.send({"POST", api("/code/upload/AURO-REDM-0002/start"),
+                                   {{"x-api-session", buyer.session}}, "", "application/json"});
+  ASSERT_EQ(details.status, 200) << details.body;
+  const json upload = parse(details)["upload"];
+  ASSERT_TRUE(upload.contains("android"));
+  const std::string avatarId = upload["avatar"]["id"].get<std::string>();
+  const int64_t uploadId = upload["id"].get<int64_t>();
+
+  const std::string pc = createFile("pc", false, upload["asset"], upload["asset_signature"]);
+  sendPart(avatarId, pc, "file", true, "avatar", true, std::nullopt);
+  sendPart(avatarId, pc, "signature", false, "asset-signature", false, uploadId);
+  EXPECT_TRUE(standIn.state().codeByText("AURO-REDM-0002")->used);
+
+  const std::string android = createFile("android", false, upload["android"], upload["android_signature"]);
+  sendPart(avatarId, android, "file", true, "android", true, std::nullopt);
+  sendPart(avatarId, android, "signature", false, "android-signature", false, uploadId);
+  const VrcFileRecord* file = standIn.state().fileById(android);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->versions.back().file.bytes, "android bundle bytes");
+  EXPECT_EQ(file->versions.back().signature.bytes, "android signature bytes");
+}
+
 TEST_F(PublishChecks, RelayRefusesOtherBuyersUnknownTypesAndForeignAddresses) {
   HttpReply details = client.send({"POST", api("/code/upload/AURO-REDM-0002/start"),
                                    {{"x-api-session", buyer.session}}, "", "application/json"});
