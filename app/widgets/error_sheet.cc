@@ -15,8 +15,11 @@ ErrorSheet::ErrorSheet(const std::string& text) : root_(Gtk::ORIENTATION_VERTICA
   text_.get_style_context()->add_class("m3-title-medium");
   text_.set_line_wrap(true);
   text_.set_justify(Gtk::JUSTIFY_CENTER);
-  text_.set_margin_top(8);
-  text_.set_margin_bottom(8);
+  // The sheet's surface draws no padding of its own.
+  text_.set_margin_top(24);
+  text_.set_margin_bottom(24);
+  text_.set_margin_start(24);
+  text_.set_margin_end(24);
   root_.pack_start(text_, Gtk::PACK_SHRINK);
   root_.show_all();
 }

@@ -24,6 +24,7 @@ namespace {
 
 // The size of the bar's title (.m3-title-large) before it is scaled down.
 constexpr double kTitleSize = 22;
+constexpr int kColumnWidth = 560;
 
 Pango::AttrList sizeAttributes(double pixels) {
   Pango::AttrList attributes;
@@ -52,7 +53,9 @@ PublishScreen::PublishScreen(VrcCode code)
       agree_("You agree to Vrchats "),
       uploaded_("Avatar has been uploaded") {
   // The title shrinks to the bar's width instead of widening the window.
+  // It fills the bar's free width, so its allocation is the room to fit.
   Gtk::Label& title = appBar_.titleLabel();
+  title.set_halign(Gtk::ALIGN_FILL);
   title.set_ellipsize(Pango::ELLIPSIZE_END);
   title.signal_size_allocate().connect([this](Gtk::Allocation& allocation) { fitTitle(allocation.get_width()); });
 
@@ -86,8 +89,9 @@ PublishScreen::PublishScreen(VrcCode code)
 
   uploaded_.get_style_context()->add_class("m3-title-medium");
 
-  column_.set_margin_start(24);
-  column_.set_margin_end(24);
+  // A readable width: the picture stays a picture, not a wall.
+  column_.set_size_request(kColumnWidth, -1);
+  column_.set_halign(Gtk::ALIGN_CENTER);
   column_.set_margin_top(16);
   column_.set_margin_bottom(16);
   column_.pack_start(codeField_, Gtk::PACK_SHRINK);

@@ -23,7 +23,11 @@ RedeemSheet::RedeemSheet(std::function<bool()> refused)
   buttons_.pack_start(close_, Gtk::PACK_SHRINK);
   buttons_.pack_start(redeem_, Gtk::PACK_SHRINK);
 
-  set_margin_top(8);
+  // The sheet's surface draws no padding of its own.
+  set_margin_top(16);
+  set_margin_bottom(16);
+  set_margin_start(24);
+  set_margin_end(24);
   pack_start(code_, Gtk::PACK_SHRINK);
   pack_start(buttons_, Gtk::PACK_SHRINK);
   show_all();
