@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace vorn {
@@ -138,6 +139,48 @@ void Frosted::paintBackdrop(const Cairo::RefPtr<Cairo::Context>& cr, int width, 
   cr->restore();
 }
 
+namespace {
+
+// One pass of the separable Gaussian over `lines` lines of `length` pixels
+// (4 channels each): from `in` (line i starts at in + i * inStride, pixels
+// inStep apart) into `out`, transposed: output pixel (line i, position x)
+// lands at out[(x * lines + i) * 4], so the next pass reads lines again.
+// Edges are extended.
+template <typename In>
+void blurLines(const In* in, std::size_t inStride, int lines, int length, const std::vector<float>& kernel,
+               float* out) {
+  const int reach = static_cast<int>(kernel.size() / 2);
+  for (int line = 0; line < lines; ++line) {
+    const In* pixels = in + static_cast<std::size_t>(line) * inStride;
+    for (int x = 0; x < length; ++x) {
+      float sum[4] = {0, 0, 0, 0};
+      if (x >= reach && x + reach < length) {
+        const In* first = pixels + static_cast<std::size_t>(x - reach) * 4;
+        for (std::size_t k = 0; k < kernel.size(); ++k) {
+          const float weight = kernel[k];
+          const In* pixel = first + k * 4;
+          sum[0] += weight * pixel[0];
+          sum[1] += weight * pixel[1];
+          sum[2] += weight * pixel[2];
+          sum[3] += weight * pixel[3];
+        }
+      } else {
+        for (int k = -reach; k <= reach; ++k) {
+          const In* pixel = pixels + static_cast<std::size_t>(std::clamp(x + k, 0, length - 1)) * 4;
+          const float weight = kernel[k + reach];
+          for (int c = 0; c < 4; ++c) sum[c] += weight * pixel[c];
+        }
+      }
+      float* target = out + (static_cast<std::size_t>(x) * lines + line) * 4;
+      for (int c = 0; c < 4; ++c) target[c] = sum[c];
+    }
+  }
+}
+
+unsigned char toByte(float value) { return static_cast<unsigned char>(std::clamp(value + 0.5f, 0.0f, 255.0f)); }
+
+}  // namespace
+
 void Frosted::gaussianBlur(const Cairo::RefPtr<Cairo::ImageSurface>& surface, double sigma) {
   if (!surface || sigma <= 0) return;
   surface->flush();
@@ -157,38 +200,39 @@ void Frosted::gaussianBlur(const Cairo::RefPtr<Cairo::ImageSurface>& surface, do
   }
   for (float& weight : kernel) weight /= total;
 
-  // Premultiplied channels blur correctly as they are. Rows into a float
-  // buffer, then columns back into the surface.
-  std::vector<float> rows(static_cast<std::size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    const unsigned char* line = data + static_cast<std::size_t>(y) * stride;
-    float* out = rows.data() + static_cast<std::size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (int k = -reach; k <= reach; ++k) {
-        const int sx = std::clamp(x + k, 0, width - 1);
-        const float weight = kernel[k + reach];
-        const unsigned char* pixel = line + sx * 4;
-        for (int c = 0; c < 4; ++c) sum[c] += weight * pixel[c];
-      }
-      for (int c = 0; c < 4; ++c) out[x * 4 + c] = sum[c];
-    }
+  // Rows that are each of one colour (a picture still empty under a shade
+  // that only darkens downwards) blur across them into themselves: only the
+  // vertical pass is left, over one column, the same for every other.
+  bool rowsUniform = true;
+  for (int y = 0; y < height && rowsUniform; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 1; x < width && rowsUniform; ++x) rowsUniform = row[x] == row[0];
   }
-  std::vector<float> column(static_cast<std::size_t>(height) * 4);
-  for (int x = 0; x < width; ++x) {
+  if (rowsUniform) {
+    std::vector<unsigned char> column(static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y) std::memcpy(&column[y * 4], data + static_cast<std::size_t>(y) * stride, 4);
+    std::vector<float> blurred(column.size());
+    blurLines(column.data(), column.size(), 1, height, kernel, blurred.data());
     for (int y = 0; y < height; ++y) {
-      for (int c = 0; c < 4; ++c) column[y * 4 + c] = rows[(static_cast<std::size_t>(y) * width + x) * 4 + c];
+      unsigned char pixel[4];
+      for (int c = 0; c < 4; ++c) pixel[c] = toByte(blurred[y * 4 + c]);
+      unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+      for (int x = 0; x < width; ++x) std::memcpy(row + x * 4, pixel, 4);
     }
-    for (int y = 0; y < height; ++y) {
-      float sum[4] = {0, 0, 0, 0};
-      for (int k = -reach; k <= reach; ++k) {
-        const int sy = std::clamp(y + k, 0, height - 1);
-        const float weight = kernel[k + reach];
-        for (int c = 0; c < 4; ++c) sum[c] += weight * column[sy * 4 + c];
-      }
-      unsigned char* pixel = data + static_cast<std::size_t>(y) * stride + x * 4;
-      for (int c = 0; c < 4; ++c) pixel[c] = static_cast<unsigned char>(std::clamp(std::lround(sum[c]), 0L, 255L));
-    }
+    surface->mark_dirty();
+    return;
+  }
+
+  // Premultiplied channels blur correctly as they are. Rows first into a
+  // transposed buffer, then its rows (the columns) back into the surface.
+  std::vector<float> across(static_cast<std::size_t>(width) * height * 4);
+  blurLines(data, static_cast<std::size_t>(stride), height, width, kernel, across.data());
+  std::vector<float> down(across.size());
+  blurLines(across.data(), static_cast<std::size_t>(height) * 4, width, height, kernel, down.data());
+  for (int y = 0; y < height; ++y) {
+    unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+    const float* source = down.data() + static_cast<std::size_t>(y) * width * 4;
+    for (int i = 0; i < width * 4; ++i) row[i] = toByte(source[i]);
   }
   surface->mark_dirty();
 }

@@ -27,7 +27,7 @@ class ThumbnailCache {
     Cairo::RefPtr<Cairo::ImageSurface> picture;  // may be empty
   };
 
-  static constexpr std::size_t kDefaultBudget = 24u << 20;
+  static constexpr std::size_t kDefaultBudget = 16u << 20;
 
   explicit ThumbnailCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
   ThumbnailCache(const ThumbnailCache&) = delete;

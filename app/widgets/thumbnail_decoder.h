@@ -1,10 +1,13 @@
 // Decoding a fetched thumbnail at the size it is shown, off the UI thread.
 //
-// The picture is scaled while it is decoded so that it just covers a box of
-// `width` × `height` pixels, keeping its proportions (never enlarged): a
-// 1200 × 900 thumbnail in a 300 × 225 box decodes to 300 × 225, not to the
-// full size first. The work runs in GIO's worker pool; the awaiting
-// coroutine resumes on the main loop, and destroying it cancels the job.
+// GdkPixbuf scales the picture as it finishes decoding, so that what is
+// kept just covers a box of `width` × `height` pixels, keeping its
+// proportions (never enlarged): a 1200 × 900 thumbnail in a 300 × 225 box
+// is kept at 300 × 225, never at full size. (PNG itself has no scaled
+// decoding, so the full-size rows exist for the moment of the decode.) The
+// work runs in GIO's worker pool, two decodes at a time; the awaiting
+// coroutine resumes on the main loop, and destroying it cancels the job (or
+// its place in the queue).
 #pragma once
 
 #include <cairomm/surface.h>
