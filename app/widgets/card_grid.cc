@@ -113,6 +113,9 @@ void CardGrid::on_map() {
   resized_.disconnect();
   if (scroller_ != nullptr) {
     scrolled_ = scroller_->get_vadjustment()->signal_value_changed().connect([this] { updateCells(); });
+    // Keyboard focus moving to a card scrolls it into view (and builds the
+    // cards beyond it).
+    set_focus_vadjustment(scroller_->get_vadjustment());
     resized_ = scroller_->signal_size_allocate().connect([this](Gtk::Allocation&) { scheduleUpdate(); });
   }
   scheduleUpdate();

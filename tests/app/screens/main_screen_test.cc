@@ -206,7 +206,7 @@ TEST_F(MainScreenTest, ChoosingADestinationShowsItsPage) {
     std::string shows;
   };
   const std::vector<Case> cases = {
-      {2, "Creator Login"}, {1, "The public avatars of every creator will be listed here."},
+      {2, "Creator Login"}, {1, "Aurora Fox"},
       {0, "Making uploading simple"}, {2, "VRC Login"}};
   openMain();
   for (const Case& c : cases) {
