@@ -12,7 +12,7 @@
 namespace vorn {
 namespace {
 
-// The width of a code's card; it is 300 high, as on the discovery page.
+// The width of a code's card; it is as high as on the discovery page.
 constexpr int kCardWidth = 400;
 
 Gtk::Label* makeLabel(const std::string& text) {
@@ -36,6 +36,7 @@ UploadScreen::UploadScreen()
       hint_(Gtk::ORIENTATION_HORIZONTAL),
       junk_("Cant find your code?"),
       spam_("check your email junk/spam"),
+      cards_(kCardWidth, AvatarDiscoveryCard::kHeight),
       options_({&refreshButton_, &redeemButton_}),
       sheet_([this] { return redeemFailed_; }) {
   noCodes_.get_style_context()->add_class("m3-title-large");
@@ -54,11 +55,6 @@ UploadScreen::UploadScreen()
   empty_.pack_start(junk_, Gtk::PACK_SHRINK);
   empty_.pack_start(spam_, Gtk::PACK_SHRINK);
 
-  cards_.set_selection_mode(Gtk::SELECTION_NONE);
-  cards_.set_halign(Gtk::ALIGN_CENTER);
-  cards_.set_valign(Gtk::ALIGN_START);
-  cards_.set_column_spacing(16);
-  cards_.set_row_spacing(16);
   cards_.set_margin_top(16);
   cards_.set_margin_bottom(96);  // the last row stays clear of the options
 
@@ -101,17 +97,13 @@ void UploadScreen::redraw() {
 }
 
 void UploadScreen::showCodes(const std::vector<VrcCode>& codes) {
-  // Each card sits in a cell of ours, so removing the cell deletes both.
-  for (Gtk::Widget* shown : cards_.get_children()) cards_.remove(*shown);
-  for (const VrcCode& code : codes) {
-    auto* card = Gtk::make_managed<AvatarDiscoveryCard>(
+  shownCodes_ = codes;
+  cards_.setItems(shownCodes_.size(), [this](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
+    const VrcCode& code = shownCodes_[index];
+    return std::make_unique<AvatarDiscoveryCard>(
         code.avatar.name, code.avatar.id, std::nullopt, code, [this](const VrcCode& chosen) { openCode(chosen); },
         kCardWidth);
-    auto* cell = Gtk::make_managed<Gtk::FlowBoxChild>();
-    cell->add(*card);
-    cell->show_all();
-    cards_.add(*cell);
-  }
+  });
 }
 
 void UploadScreen::openCode(const VrcCode& code) {

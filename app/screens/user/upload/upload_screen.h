@@ -11,7 +11,7 @@
 //   │       │   ├── noCodes_  "No codes!" (large)
 //   │       │   ├── hint_     "You can redeem them via the '" ⋯ "' and '" + "' buttons"
 //   │       │   └── junk_, spam_  "Cant find your code?" / "check your email junk/spam"
-//   │       └── cards_ (wrapping rows of 400 wide cards, centred)  (codes)
+//   │       └── cards_ (CardGrid: centred wrapping rows of 400 wide cards) (codes)
 //   └── options_ (OptionsFloatingButton) refreshButton_ "Refresh",
 //                                        redeemButton_ "Redeem code"
 //
@@ -20,7 +20,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
@@ -29,6 +28,7 @@
 
 #include "app/models/vrchat/vrc_code_state.h"
 #include "app/screens/user/upload/redeem_sheet.h"
+#include "app/widgets/card_grid.h"
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/options_floating_button.h"
 #include "app/widgets/refresh_handle.h"
@@ -74,7 +74,9 @@ class UploadScreen : public engine::Page {
   Gtk::Box hint_;
   Gtk::Label junk_;
   Gtk::Label spam_;
-  Gtk::FlowBox cards_;
+  CardGrid cards_;
+  // The list the cards were built from; the grid builds them as they come near.
+  std::vector<VrcCode> shownCodes_;
   Gtk::Button refreshButton_;
   Gtk::Button redeemButton_;
   OptionsFloatingButton options_;

@@ -73,8 +73,8 @@ TEST_F(UploadScreenTest, ListsTheBuyersCodesInTheServicesOrder) {
   ASSERT_EQ(codes->codes().size(), 2u);
   EXPECT_EQ(codes->codes()[0].code, "PLAIN-AURO-1");
   EXPECT_EQ(codes->codes()[1].code, "PLAIN-DRAK-2");
-  EXPECT_NE(findByText(window(), kAuroraName), nullptr);
-  EXPECT_NE(findByText(window(), kDrakeName), nullptr);
+  EXPECT_TRUE(waitForText(kAuroraName));
+  EXPECT_TRUE(waitForText(kDrakeName));
   EXPECT_EQ(findByText(window(), "No codes!"), nullptr);
 }
 
@@ -84,7 +84,7 @@ TEST_F(UploadScreenTest, RefreshAndAPullReloadTheList) {
   press("Show options");
   press("Refresh");
   loaded(2);
-  EXPECT_NE(findByText(window(), kAuroraName), nullptr);
+  EXPECT_TRUE(waitForText(kAuroraName));
 
   // A pull on the short help column still reaches the refresh.
   addCode("PLAIN-DRAK-2", kDrake, Holder::buyer);
@@ -92,25 +92,27 @@ TEST_F(UploadScreenTest, RefreshAndAPullReloadTheList) {
   refresh().onScrollStep(-1, 1, false);
   refresh().onScrollStep(-1, 2, false);
   loaded(3);
-  EXPECT_NE(findByText(window(), kDrakeName), nullptr);
+  EXPECT_TRUE(waitForText(kDrakeName));
 }
 
 TEST_F(UploadScreenTest, AFailedLoadKeepsTheListAndARefusedOneEmptiesIt) {
   addCode("PLAIN-AURO-1", kAurora, Holder::buyer);
+  std::shared_ptr<VrcCodeState> codes = vrcCodeStateProvider().acquire();
   openPage();
-  ASSERT_NE(findByText(window(), kAuroraName), nullptr);
+  ASSERT_TRUE(waitForText(kAuroraName));
 
   injectFault("api", "POST", "/codes", 200, "[{\"id\":1}]");
   press("Show options");
   press("Refresh");
   loaded(2);
-  EXPECT_NE(findByText(window(), kAuroraName), nullptr);
+  EXPECT_EQ(codes->codes().size(), 1u);
+  EXPECT_TRUE(waitForText(kAuroraName));
 
   standIn_.faults().clear();
   injectFault("api", "POST", "/codes", 500);
   press("Refresh");
   loaded(3);
-  EXPECT_NE(findByText(window(), "No codes!"), nullptr);
+  EXPECT_TRUE(waitForText("No codes!"));
 }
 
 TEST_F(UploadScreenTest, RedeemWithAnEmptyFieldSendsNothing) {
@@ -158,7 +160,7 @@ TEST_F(UploadScreenTest, ARedeemedCodeIsListedAndTheSheetClosesEmpty) {
   press("Redeem");
   ASSERT_TRUE(runUntil([&] { return !sheetOpen(); }));
   loaded(2);
-  EXPECT_NE(findByText(window(), kAuroraName), nullptr);
+  EXPECT_TRUE(waitForText(kAuroraName));
   EXPECT_EQ(standIn_.state().codeByText("FREE-AURO-9")->redeemedBy, kBuyerId);
 
   // The field was emptied with the form: the sheet opens empty again.
