@@ -13,6 +13,8 @@ namespace vorn {
 namespace {
 
 constexpr int kCardWidth = 500;
+// Every card holds the same three lines, so one height fits them all.
+constexpr int kCardHeight = 140;
 constexpr int kGap = 16;
 
 void setMargins(Gtk::Widget& widget, int margin) {
@@ -33,7 +35,8 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
       empty_(Gtk::ORIENTATION_VERTICAL, kGap),
       noCodes_("No generated codes!"),
       hint_("Go generate some on the previous page"),
-      listing_(Gtk::ORIENTATION_VERTICAL, kGap) {
+      listing_(Gtk::ORIENTATION_VERTICAL, kGap),
+      cards_(kCardWidth + kGap, kCardHeight + kGap) {
   noCodes_.get_style_context()->add_class("m3-title-large");
   empty_.set_valign(Gtk::ALIGN_CENTER);
   empty_.set_halign(Gtk::ALIGN_CENTER);
@@ -44,11 +47,7 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
   engine::styleElevatedButton(resetAll_, "Reset all codes");
   resetAll_.set_hexpand(true);
   resetAll_.signal_clicked().connect([this] { tasks().spawn(resetAll()); });
-  cards_.set_selection_mode(Gtk::SELECTION_NONE);
-  cards_.set_homogeneous(false);
-  cards_.set_valign(Gtk::ALIGN_START);
-  cards_.set_column_spacing(kGap);
-  cards_.set_row_spacing(kGap);
+  cards_.set_hexpand(true);
   cards_.set_margin_bottom(96);  // the last row stays clear of "Refresh"
   setMargins(listing_, kGap);
   listing_.pack_start(resetAll_, Gtk::PACK_SHRINK);
@@ -97,20 +96,20 @@ void AvatarCodes::redraw() {
   showCodes();
 }
 
+// The builder holds the list it was given, so a reload that replaces
+// `avatar_` leaves the cards being built consistent until the next redraw.
 void AvatarCodes::showCodes() {
-  for (Gtk::Widget* shown : cards_.get_children()) cards_.remove(*shown);
-  for (const std::shared_ptr<Code>& code : avatar_->codes) {
-    auto* holder = Gtk::make_managed<Gtk::FlowBoxChild>();
-    holder->set_can_focus(false);
-    holder->add(*makeCodeCard(code));
-    holder->show_all();
-    cards_.add(*holder);
-  }
+  std::shared_ptr<AvatarCodeList> shown = avatar_;
+  cards_.setItems(shown->codes.size(), [this, shown](std::size_t index) { return makeCodeCard(shown->codes[index]); });
 }
 
-Gtk::Widget* AvatarCodes::makeCodeCard(const std::shared_ptr<Code>& code) {
-  auto* card = Gtk::make_managed<engine::Card>();
-  card->set_size_request(kCardWidth, -1);
+std::unique_ptr<Gtk::Widget> AvatarCodes::makeCodeCard(const std::shared_ptr<Code>& code) {
+  auto card = std::make_unique<engine::Card>();
+  card->set_size_request(kCardWidth, kCardHeight);
+  card->set_margin_start(kGap / 2);
+  card->set_margin_end(kGap / 2);
+  card->set_margin_top(kGap / 2);
+  card->set_margin_bottom(kGap / 2);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   setMargins(*column, kGap);
 
@@ -135,6 +134,7 @@ Gtk::Widget* AvatarCodes::makeCodeCard(const std::shared_ptr<Code>& code) {
   column->pack_start(*row, Gtk::PACK_SHRINK);
   column->pack_start(*text, Gtk::PACK_SHRINK);
   card->add(*column);
+  card->show_all();
   return card;
 }
 

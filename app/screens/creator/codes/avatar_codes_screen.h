@@ -12,7 +12,8 @@
 //   │           │   └── hint_    "Go generate some on the previous page"
 //   │           └── listing_ (vertical)                            (codes)
 //   │               ├── resetAll_ "Reset all codes" (full width)
-//   │               └── cards_ (wrapping rows of 500 wide cards)
+//   │               └── cards_ (CardGrid: wrapping rows of 500 wide cards,
+//   │                   │   built only near the view, for long lists)
 //   │                   └── per code: created; "Reset" · "Used"/"Unused" ·
 //   │                       "View"; the code
 //   └── refreshButton_ (round floating button "Refresh", bottom right)
@@ -20,7 +21,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "app/models/api/code.h"
+#include "app/widgets/card_grid.h"
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/refresh_handle.h"
 #include "engine/async/task.h"
@@ -62,7 +63,7 @@ class AvatarCodes : public engine::Page {
 
  private:
   void showCodes();
-  Gtk::Widget* makeCodeCard(const std::shared_ptr<Code>& code);
+  std::unique_ptr<Gtk::Widget> makeCodeCard(const std::shared_ptr<Code>& code);
   engine::Task<void> resetCode(std::shared_ptr<Code> code);
   engine::Task<void> resetAll();
   void view(const std::shared_ptr<Code>& code);
@@ -83,7 +84,7 @@ class AvatarCodes : public engine::Page {
   Gtk::Label hint_;
   Gtk::Box listing_;
   Gtk::Button resetAll_;
-  Gtk::FlowBox cards_;
+  CardGrid cards_;
   Gtk::Button refreshButton_;
 };
 

@@ -13,6 +13,8 @@
 #include "app/screens/creator/codes/codes_screen.h"
 #include "app/screens/creator/codes/creator_codes_fixture.h"
 #include "app/screens/creator/codes/lookup_code_screen.h"
+#include "app/widgets/card_grid.h"
+#include "engine/json/json_text.h"
 
 namespace vorn::test {
 namespace {
@@ -164,8 +166,30 @@ TEST_F(AvatarCodesTest, TakesTheLastEntryOfItsAvatarFromAReload) {
               R"({"id":103,"name":"New Drake","codes":[{"id":5,"code":"X-1","created":"c","used":true,"user":""}],"count":1}])");
   openPage(entryOf(103));
   ASSERT_TRUE(waitForText("New Drake's Codes"));
+  ASSERT_TRUE(waitForText("X-1"));
   EXPECT_TRUE(cardSaysUsed("X-1"));
   EXPECT_EQ(findByText(window(), kUsedCode), nullptr);
+}
+
+TEST_F(AvatarCodesTest, ALongListBuildsOnlyTheCardsNearTheView) {
+  engine::Json codes = engine::Json::array();
+  for (int i = 0; i < 1000; ++i) {
+    codes.push_back({{"id", i}, {"code", "LONG-" + std::to_string(i)}, {"created", "c"}, {"used", i % 2 == 0},
+                     {"user", ""}});
+  }
+  const engine::Json list = engine::Json::array({{{"id", 103}, {"name", "Drake"}, {"codes", codes}, {"count", 1000}}});
+  injectFault("api", "GET", "/portal/codes", 200, engine::writeJson(list));
+  openPage(entryOf(103), 1000);
+  ASSERT_TRUE(waitForText("LONG-0"));
+  auto* grid = findByType<CardGrid>(window());
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->count(), 1000u);
+  EXPECT_LT(grid->builtCount(), 100u);
+  EXPECT_EQ(findByText(window(), "LONG-999"), nullptr);
+  // Resetting one of them still works on the record it shows.
+  ASSERT_TRUE(activate(buttonOn("LONG-0", "Reset")));
+  ASSERT_TRUE(runUntil([&] { return requestsTo("api", "POST", "/portal/codes").size() == 1; }));
+  EXPECT_EQ(requestsTo("api", "POST", "/portal/codes").front().body, R"({"id":0,"reset":true})");
 }
 
 TEST_F(AvatarCodesTest, ViewOpensTheCodeAndComingBackReloads) {
