@@ -71,8 +71,32 @@ void MainScreen::initState() {
   userSubscription_ = userProvider().observe([this] { requestRedraw(); });
   vrcUserSubscription_ = vrcUserProvider().observe([this] { requestRedraw(); });
   codes_ = vrcCodeStateProvider().watch([this] { requestRedraw(); });
-  tasks().spawn(restoreCreator());
-  tasks().spawn(restoreVrcUser());
+  // The restores open the secret store's encrypted session and the first
+  // connections, which costs more than drawing the window: they start right
+  // after the first frame (or after a second, for a window never drawn).
+  keepConnection(root_.signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>&) {
+        startRestores();
+        return false;
+      },
+      false));
+  keepConnection(Glib::signal_timeout().connect(
+      [this] {
+        startRestores();
+        return false;
+      },
+      1000));
+}
+
+void MainScreen::startRestores() {
+  if (restoresStarted_) return;
+  restoresStarted_ = true;
+  // From the main loop, never from inside the drawing.
+  keepConnection(Glib::signal_idle().connect([this] {
+    tasks().spawn(restoreCreator());
+    tasks().spawn(restoreVrcUser());
+    return false;
+  }));
 }
 
 std::vector<MainScreen::Destination> MainScreen::destinations() {

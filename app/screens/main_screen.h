@@ -1,5 +1,6 @@
-// MainScreen: the root page (route "/"). At start it restores both accounts;
-// it shows the navigation rail beside the page of the selected destination.
+// MainScreen: the root page (route "/"). Right after its first frame it
+// restores both accounts; it shows the navigation rail beside the page of the
+// selected destination.
 // Which destinations exist follows who is signed in: the VRChat account adds
 // "Upload", the creator account "Codes" and "Avatars".
 //
@@ -43,6 +44,8 @@ class MainScreen : public engine::Page {
   // The two restore chains of the start; they run side by side.
   engine::Task<void> restoreCreator();
   engine::Task<void> restoreVrcUser();
+  // Starts both restores once, after the first frame.
+  void startRestores();
   void select(int index);
 
   Gtk::Box root_;
@@ -52,6 +55,7 @@ class MainScreen : public engine::Page {
 
   // A plain position: it stays as it is when the destinations change.
   int selectedIndex_ = 0;
+  bool restoresStarted_ = false;
   // What the slot shows, so a redraw replaces the page only when the
   // destination at selectedIndex_ is another one.
   std::optional<Destination> shown_;
