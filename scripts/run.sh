@@ -20,10 +20,20 @@ if [ -x "$build/bin/vorn-standin" ]; then
   echo "Stand-in services running (log: $build/standin.log)"
 fi
 
+# A Unity editor to prepare: the editor stand-in in a demo home's Unity Hub
+# folder (see scripts/unity-demo.sh).
+demo_home=$(./scripts/unity-demo.sh "$build")
+launches="$demo_home/Unity/Hub/Editor/2022.3.22f1/launches.jsonl"
+echo "Demo Unity editor 2022.3.22f1 installed; its launches are recorded in $launches"
+
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -z "${VORN_SCREENSHOT:-}" ]; then
-  "$build/bin/vorn_uploader" "$@"
+  HOME="$demo_home" "$build/bin/vorn_uploader" "$@"
+  if [ -s "$launches" ]; then
+    echo "Unity editor launches (\"Prepare SDK\"):"
+    cat "$launches"
+  fi
 else
   shot="$PWD/$build/vorn-uploader-screenshot.png"
-  ./scripts/with-session.sh ./scripts/screenshot.sh "$build/bin/vorn_uploader" "$shot" "$@"
+  HOME="$demo_home" ./scripts/with-session.sh ./scripts/screenshot.sh "$build/bin/vorn_uploader" "$shot" "$@"
   echo "No display: the app ran under Xvfb; screenshot of its window: $shot"
 fi

@@ -66,8 +66,10 @@ struct Encoder {
     }
     for (const MultipartFile& file : body.files) {
       append(out.bytes, delimiter);
-      append(out.bytes, "Content-Disposition: form-data; name=" + quotedParameter(file.field) +
-                            "; filename=" + quotedParameter(file.filename) + "\r\n");
+      // A file part without a name carries no filename parameter at all.
+      std::string disposition = "Content-Disposition: form-data; name=" + quotedParameter(file.field);
+      if (!file.filename.empty()) disposition += "; filename=" + quotedParameter(file.filename);
+      append(out.bytes, disposition + "\r\n");
       std::string type = file.contentType.empty() ? "application/octet-stream" : singleLine(file.contentType);
       append(out.bytes, "Content-Type: " + type + "\r\n\r\n");
       out.bytes.insert(out.bytes.end(), file.bytes.begin(), file.bytes.end());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens/creator/avatars/avatars_screen.h"
 #include "app/screens/creator/codes/codes_screen.h"
 #include "app/screens/profile/profile_screen.h"
 #include "engine/ui/app_bar.h"
@@ -187,7 +188,7 @@ TEST_F(MainScreenTest, TheSelectedPositionStaysWhenItsDestinationChanges) {
   ASSERT_TRUE(runUntil([&] { return railLabels() == kCreatorOnly; }));
   drainPending();
   EXPECT_EQ(main->selectedIndex(), 4);
-  EXPECT_EQ(shownTitle(), "Avatars");
+  EXPECT_NE(dynamic_cast<AvatarScreen*>(shownPage()), nullptr);
 
   // A position beyond the list shows nothing until another one is chosen.
   runToEnd(User::instance().logout());

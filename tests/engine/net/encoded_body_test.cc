@@ -63,6 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "Content-Type: application/octet-stream\r\n\r\n"
                  "\r\n"
                  "--BOUNDARY--\r\n"},
+        BodyCase{"multipartFileWithoutName", MultipartBody{{}, {{"thumbnail", "", "image/png", Bytes{'P'}}}}, true,
+                 "multipart/form-data; boundary=BOUNDARY",
+                 "--BOUNDARY\r\n"
+                 "Content-Disposition: form-data; name=\"thumbnail\"\r\n"
+                 "Content-Type: image/png\r\n\r\n"
+                 "P\r\n"
+                 "--BOUNDARY--\r\n"},
         BodyCase{"emptyMultipart", MultipartBody{}, true, "multipart/form-data; boundary=BOUNDARY",
                  "--BOUNDARY--\r\n"},
         BodyCase{"bytes", BytesBody{"application/octet-stream", Bytes{1, 2, 255}}, true, "application/octet-stream",

@@ -162,7 +162,7 @@ void AvatarScreen::showCards() {
     name->set_halign(Gtk::ALIGN_START);
     name->set_ellipsize(Pango::ELLIPSIZE_END);
     name->set_single_line_mode(true);
-    name->set_max_width_chars(1);
+    name->set_max_width_chars(40);
     name->set_hexpand(true);
     name->set_xalign(0);
     auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);

@@ -114,6 +114,8 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
   thumbnailStack_.add_overlay(thumbnailTitle_);
   thumbnail_.add(thumbnailStack_);
   thumbnail_.set_size_request(kPanelWidth, -1);
+  // 4:3 whatever the height of the form beside it.
+  thumbnail_.set_valign(Gtk::ALIGN_START);
   thumbnail_.setAccessibleName("Upload Thumbnail");
   thumbnail_.setOnActivate([this] { tasks().spawn(chooseThumbnail()); });
 
@@ -128,6 +130,7 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
   paintIcon(urlWarningIcon_, kWarningOrange);
   paintText(urlWarningText_, kWarningOrange);
   urlWarningText_.set_line_wrap(true);
+  urlWarningText_.set_max_width_chars(60);  // wraps within the form's width
   urlWarningText_.set_xalign(0);
   urlWarning_.pack_start(urlWarningIcon_, Gtk::PACK_SHRINK);
   urlWarning_.pack_start(urlWarningText_, Gtk::PACK_SHRINK);
@@ -179,6 +182,7 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
 
   // Side by side when the window is wide enough, else one under the other.
   body_.set_selection_mode(Gtk::SELECTION_NONE);
+  body_.set_homogeneous(true);
   body_.set_min_children_per_line(1);
   body_.set_max_children_per_line(2);
   body_.set_halign(Gtk::ALIGN_CENTER);

@@ -319,6 +319,15 @@ TEST_F(AvatarEditTest, CancelledOrUnreadableChoicesDoNothing) {
   EXPECT_FALSE(page_->uploading());
 }
 
+TEST_F(AvatarEditTest, TheThumbnailRequestAsData) {
+  const engine::Bytes png = {0x89, 'P', 'N', 'G'};
+  engine::MultipartBody body;
+  body.files.push_back({"thumbnail", "", "image/png", png});
+  EXPECT_EQ(AvatarEditScreen::thumbnailRequest(42, png),
+            engine::HttpRequest::post(standIn_.apiBase() + "/portal/upload/thumbnail/42",
+                                      {{"x-api-session", User::instance().session}}, body));
+}
+
 TEST_F(AvatarEditTest, ANewThumbnailIsUploadedAndShownFromTheCdn) {
   open(101);
   ASSERT_TRUE(runUntil([&] { return page_->image().state() == AvatarImage::State::image; }));
@@ -334,8 +343,11 @@ TEST_F(AvatarEditTest, ANewThumbnailIsUploadedAndShownFromTheCdn) {
   const standin::RecordedRequest sent = uploads(101).front();
   EXPECT_EQ(sent.headers.at("x-api-session"), User::instance().session);
   EXPECT_EQ(sent.headers.at("content-type").rfind("multipart/form-data; boundary=", 0), 0u);
-  EXPECT_NE(sent.body.find("Content-Disposition: form-data; name=\"thumbnail\""), std::string::npos);
-  EXPECT_NE(sent.body.find("Content-Type: image/png\r\n\r\n" + png + "\r\n"), std::string::npos);
+  // One file part, without a file name.
+  EXPECT_NE(sent.body.find("\r\nContent-Disposition: form-data; name=\"thumbnail\"\r\n"
+                           "Content-Type: image/png\r\n\r\n" +
+                           png + "\r\n--"),
+            std::string::npos);
   EXPECT_EQ(standIn_.state().avatars.at(101).thumbnailPng, png);
 
   // Shown with a time stamp first, then from the plain address, fetched anew.
