@@ -15,7 +15,7 @@ PACKAGES="
   x11-utils xdotool imagemagick fontconfig
   desktop-file-utils appstream
   clang-14 libclang-rt-14-dev
-  dpkg-dev lintian fakeroot
+  dpkg-dev lintian fakeroot librsvg2-bin xdg-utils
 "
 
 missing=""
