@@ -1,5 +1,6 @@
 #include "app/screens/discovery_screen.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -114,6 +115,14 @@ TEST_F(DiscoveryScreenTest, ATapOpensTheStorePageAndOnlyThere) {
   ASSERT_TRUE(runUntil([&] { return urlOpener_->opened().size() == 1; }));
   EXPECT_EQ(urlOpener_->opened()[0], "https://store.example/aurora");
 
+  // By keyboard: the focused card opens on Enter.
+  AvatarDiscoveryCard* first = card("Aurora Fox");
+  first->grab_focus();
+  ASSERT_TRUE(first->has_focus());
+  sendKey(window(), GDK_KEY_Return);
+  ASSERT_TRUE(runUntil([&] { return urlOpener_->opened().size() == 2; }));
+  EXPECT_EQ(urlOpener_->opened()[1], "https://store.example/aurora");
+
   for (const char* name : {"Pixel Moth", "Cinder Drake"}) {
     SCOPED_TRACE(name);
     AvatarDiscoveryCard* quiet = card(name);
@@ -122,7 +131,7 @@ TEST_F(DiscoveryScreenTest, ATapOpensTheStorePageAndOnlyThere) {
     sendClick(*quiet);
     drainPending();
   }
-  EXPECT_EQ(urlOpener_->opened().size(), 1u);
+  EXPECT_EQ(urlOpener_->opened().size(), 2u);
   EXPECT_EQ(navigator().depth(), 1u);
 }
 

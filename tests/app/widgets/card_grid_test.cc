@@ -1,0 +1,101 @@
+#include "app/widgets/card_grid.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm/label.h>
+#include <gtkmm/scrolledwindow.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/ui/ui_fixture.h"
+#include "support/pump.h"
+
+namespace vorn::test {
+namespace {
+
+class CardGridTest : public engine::UiFixture {
+ protected:
+  // A grid of `count` 100 × 100 cells in a scrolled window 350 wide and
+  // 200 high: three cells a row, two rows in view.
+  CardGrid& build(std::size_t count) {
+    scroller_ = std::make_unique<Gtk::ScrolledWindow>();
+    scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller_->set_size_request(350, 200);
+    scroller_->set_halign(Gtk::ALIGN_START);
+    scroller_->set_valign(Gtk::ALIGN_START);
+    grid_ = std::make_unique<CardGrid>(100, 100);
+    scroller_->add(*grid_);
+    window().remove();
+    window().add(*scroller_);
+    scroller_->show_all();
+    grid_->setItems(count, [this](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
+      built_.insert(index);
+      return std::make_unique<Gtk::Label>("Cell " + std::to_string(index));
+    });
+    return *grid_;
+  }
+  void TearDown() override {
+    grid_.reset();
+    scroller_.reset();
+    engine::UiFixture::TearDown();
+  }
+  bool laidOut(std::size_t index) {
+    Gtk::Widget* cell = grid_->cellAt(index);
+    return cell != nullptr && cell->get_mapped() && cell->get_allocated_width() == 100;
+  }
+
+  std::unique_ptr<Gtk::ScrolledWindow> scroller_;
+  std::unique_ptr<CardGrid> grid_;
+  std::set<std::size_t> built_;
+};
+
+TEST_F(CardGridTest, OnlyCellsNearTheViewExistAndRowsAreCentred) {
+  CardGrid& grid = build(100);
+  ASSERT_TRUE(runUntil([&] { return laidOut(0); }));
+  EXPECT_EQ(grid.columns(), 3);
+  // 34 rows of 100; two in view, two more ahead.
+  EXPECT_EQ(grid.get_allocated_height(), 3400);
+  EXPECT_EQ(grid.builtCount(), 4u * 3u);
+  EXPECT_EQ(grid.cellAt(12), nullptr);
+  int x = 0;
+  int y = 0;
+  ASSERT_TRUE(grid.cellAt(4)->translate_coordinates(grid, 0, 0, x, y));
+  EXPECT_EQ(x, 25 + 100);  // (350 - 300) / 2, second column
+  EXPECT_EQ(y, 100);
+
+  Glib::RefPtr<Gtk::Adjustment> vertical = scroller_->get_vadjustment();
+  vertical->set_value(vertical->get_upper() - vertical->get_page_size());
+  ASSERT_TRUE(runUntil([&] { return laidOut(99); }));
+  // The short last row (one cell) is centred.
+  ASSERT_TRUE(grid.cellAt(99)->translate_coordinates(grid, 0, 0, x, y));
+  EXPECT_EQ(x, 125);
+  EXPECT_EQ(y, 3300);
+  // The first ones are gone; at most five screens' worth exists.
+  EXPECT_EQ(grid.cellAt(0), nullptr);
+  EXPECT_LE(grid.builtCount(), 10u * 3u);
+  EXPECT_TRUE(built_.count(0) == 1 && built_.count(99) == 1);
+}
+
+TEST_F(CardGridTest, NewItemsReplaceTheCells) {
+  CardGrid& grid = build(5);
+  ASSERT_TRUE(runUntil([&] { return laidOut(4); }));
+  EXPECT_EQ(grid.builtCount(), 5u);
+  Gtk::Widget* before = grid.cellAt(0);
+  grid.setItems(2, [](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
+    return std::make_unique<Gtk::Label>("New " + std::to_string(index));
+  });
+  ASSERT_TRUE(runUntil([&] { return laidOut(1); }));
+  EXPECT_EQ(grid.builtCount(), 2u);
+  EXPECT_NE(grid.cellAt(0), before);
+  EXPECT_EQ(dynamic_cast<Gtk::Label*>(grid.cellAt(0))->get_text(), "New 0");
+  grid.setItems(0, {});
+  EXPECT_EQ(grid.builtCount(), 0u);
+  int minimum = -1;
+  int natural = -1;
+  grid.get_preferred_height_for_width(350, minimum, natural);
+  EXPECT_EQ(natural, 0);
+}
+
+}  // namespace
+}  // namespace vorn::test
