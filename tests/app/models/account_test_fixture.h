@@ -106,6 +106,18 @@ class AccountTest : public ::testing::Test {
     standIn_.faults().add(fault);
   }
 
+  // Adds the VRChat account without two-factor verification that may upload
+  // avatars ("buyer-plain" / "buyer-pass-4"), which the seed lacks.
+  void addPlainBuyer() {
+    standIn_.state().vrcAccounts.push_back({"usr_plain-0004",
+                                            "buyer-plain",
+                                            "buyer-pass-4",
+                                            "Plain Buyer",
+                                            {"system_trust_basic", "system_avatar_access"},
+                                            "",
+                                            ""});
+  }
+
   // A new process: the shared objects start over; the store keeps its entries.
   void restart() {
     User::instance().resetForTests();

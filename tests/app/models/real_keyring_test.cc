@@ -22,13 +22,7 @@ class RealKeyringTest : public AccountTest {
     }
     AccountTest::SetUp();
     if (HasFatalFailure()) return;
-    standIn_.state().vrcAccounts.push_back({"usr_plain-0004",
-                                            "buyer-plain",
-                                            "buyer-pass-4",
-                                            "Plain Buyer",
-                                            {"system_trust_basic", "system_avatar_access"},
-                                            "",
-                                            ""});
+    addPlainBuyer();
     // A schema of this process's own: a run inside a desktop session never
     // touches the app's real credentials, and parallel runs stay apart.
     schema_ = "app.vorn.Uploader.Tests.p" + std::to_string(getpid());

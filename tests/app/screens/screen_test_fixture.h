@@ -35,13 +35,7 @@ class ScreenTest : public AccountTest {
     VORN_REQUIRE_DISPLAY();
     AccountTest::SetUp();
     if (HasFatalFailure()) return;
-    standIn_.state().vrcAccounts.push_back({"usr_plain-0004",
-                                            kBuyerName,
-                                            kBuyerPassword,
-                                            kBuyerDisplayName,
-                                            {"system_trust_basic", "system_avatar_access"},
-                                            "",
-                                            ""});
+    addPlainBuyer();
     auto opener = std::make_unique<engine::RecordingUrlOpener>();
     urlOpener_ = opener.get();
     engine::Platform::instance().setUrlOpener(std::move(opener));

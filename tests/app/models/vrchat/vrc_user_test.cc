@@ -41,14 +41,7 @@ class VrcUserTest : public AccountTest {
   void SetUp() override {
     AccountTest::SetUp();
     if (HasFatalFailure()) return;
-    // An account without two-factor verification, which the seed lacks.
-    standIn_.state().vrcAccounts.push_back({"usr_plain-0004",
-                                            "buyer-plain",
-                                            "buyer-pass-4",
-                                            "Plain Buyer",
-                                            {"system_trust_basic", "system_avatar_access"},
-                                            "",
-                                            ""});
+    addPlainBuyer();
     subscription_ = user().observe([this] { ++announcements_; });
   }
 
