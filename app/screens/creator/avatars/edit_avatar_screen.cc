@@ -1,7 +1,6 @@
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
 
 #include <atkmm/object.h>
-#include <gdkmm/pixbufloader.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 
 #include "app/constants.h"
 #include "app/models/api/user.h"
+#include "app/screens/creator/avatars/image_size.h"
 #include "app/screens/creator/avatars/text_colours.h"
 #include "app/widgets/thumbnail_cache.h"
 #include "engine/async/sleep.h"
@@ -48,20 +48,6 @@ std::string tagLabel(AvatarTags tag) {
 // Built outside the coroutine: GCC cannot take a braced list of strings
 // into a coroutine frame.
 std::vector<std::string> pngOnly() { return {"png"}; }
-
-// The size of an image, or nothing when the bytes are not one.
-std::optional<std::pair<int, int>> imageSize(const engine::Bytes& bytes) {
-  try {
-    Glib::RefPtr<Gdk::PixbufLoader> loader = Gdk::PixbufLoader::create();
-    loader->write(bytes.data(), bytes.size());
-    loader->close();
-    Glib::RefPtr<Gdk::Pixbuf> image = loader->get_pixbuf();
-    if (!image) return std::nullopt;
-    return std::make_pair(image->get_width(), image->get_height());
-  } catch (const Glib::Error&) {
-    return std::nullopt;
-  }
-}
 
 // Sends the picture and tells the page, if it is still there. Detached: the
 // upload goes on when the creator leaves the page. A failure without a
@@ -282,11 +268,10 @@ engine::Task<void> AvatarEditScreen::chooseThumbnail() {
   const std::optional<std::string> path =
       co_await platform.fileChooser().chooseFile("Thumbnail (1200x900)", pngOnly());
   if (!path) co_return;
-  const engine::Bytes bytes = co_await platform.files().readBytes(*path);
-  const std::optional<std::pair<int, int>> size = imageSize(bytes);
+  const std::optional<ImageSize> size = co_await decodeImageSize(co_await platform.files().readBytes(*path));
   // Not an image: nothing is shown and nothing is sent.
   if (!size) co_return;
-  if (size->first != kThumbnailWidth || size->second != kThumbnailHeight) {
+  if (size->width != kThumbnailWidth || size->height != kThumbnailHeight) {
     showImageError();
     co_return;
   }
