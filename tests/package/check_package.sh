@@ -14,6 +14,7 @@ build=$1 settings=$2 name=$3 id=$4 libdir=$5 homepage=$6 flavour=$7
 work=$(mktemp -d /tmp/vorn-package.XXXXXX)
 cleanup() {
   [ -n "${open_pgid:-}" ] && kill -- "-$open_pgid" 2>/dev/null
+  [ -n "${standin_pid:-}" ] && kill "$standin_pid" 2>/dev/null
   [ -n "${DBUS_SESSION_BUS_PID:-}" ] && kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
   rm -rf "$work"
 }
@@ -114,6 +115,29 @@ engine=$(sed -n 's/^[[:space:]]*libvorn_engine\.so => \(.*\) (0x.*/\1/p' "$work/
 [ -n "$engine" ] && [ "$(readlink -f "$engine")" = "$(readlink -f "$root/usr/$libdir/libvorn_engine.so")" ] ||
   { cat "$work/ldd"; fail "libvorn_engine.so not taken from usr/$libdir"; }
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+
+# The demo's `vorn-standin` command starts the stand-in beside our libraries
+# with the installed demo seed, and it listens.
+if [ "$flavour" = demo ]; then
+  "$root/usr/bin/vorn-standin" --api-port 0 --vrc-port 0 --cdn-port 0 --site-port 0 --control-port 0 \
+    >"$work/standin.out" 2>"$work/standin.err" &
+  standin_pid=$!
+  tries=0
+  until grep -q '"ready":true' "$work/standin.out"; do
+    tries=$((tries + 1))
+    if [ $tries -gt 600 ] || ! kill -0 "$standin_pid" 2>/dev/null; then
+      cat "$work/standin.out" "$work/standin.err"
+      fail "installed vorn-standin did not start"
+      break
+    fi
+    sleep 0.05
+  done
+  tr '\0' ' ' <"/proc/$standin_pid/cmdline" >"$work/standin.cmdline" 2>/dev/null
+  grep -q "^$root/usr/$libdir/vorn-standin --seed $root/usr/share/$name/standin/demo.json " "$work/standin.cmdline" ||
+    fail "vorn-standin runs '$(cat "$work/standin.cmdline")', not the installed program with the installed seed"
+  kill "$standin_pid" 2>/dev/null
+  wait "$standin_pid" 2>/dev/null
+fi
 
 # lintian: no errors and no warnings (informational notes are printed).
 lintian --info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
