@@ -50,7 +50,7 @@ AvatarScreen::AvatarScreen()
     selectedUnityVersion_ = chosen;
     requestRedraw();
   });
-  engine::styleIconButton(help_, "help-about-symbolic", "SDK Help");
+  engine::styleIconButton(help_, "help-browser-symbolic", "SDK Help");
   help_.signal_clicked().connect([this] { openHelpDialog(); });
   versionRow_.set_margin_top(16);
   versionRow_.set_margin_start(16);
