@@ -11,6 +11,11 @@ Json parseJson(std::string_view text) {
     // error.what() quotes the text around the fault; the text may carry
     // secrets, so only the position is reported.
     throw JsonError("the text is not valid JSON (at byte " + std::to_string(error.byte) + ")");
+  } catch (const Json::out_of_range&) {
+    // A number beyond the range of a double ("1e400") is valid JSON text
+    // that the parser cannot hold; it is a reply we cannot read like any
+    // other. Its message quotes the number, so it is not passed on.
+    throw JsonError("the text holds a number out of range");
   }
 }
 

@@ -125,7 +125,11 @@ std::string decodeText(const Bytes& bytes, std::string_view charset) {
   if (name == "utf-8" || name == "utf8") return decodeUtf8(bytes);
   if (name == "us-ascii" || name == "ascii") return decodeAscii(bytes);
   std::string out;
-  if (decodeWithIconv(bytes, name, out)) return out;
+  if (decodeWithIconv(bytes, name, out)) {
+    // iconv's UTF-8 (which also answers to names such as "UTF-8//") lets
+    // through sequences beyond U+10FFFF; what it gives is checked again.
+    return decodeUtf8(Bytes(out.begin(), out.end()));
+  }
   return decodeLatin1(bytes);
 }
 
