@@ -87,7 +87,7 @@ void LinkUploadScreen::redraw() {
   const VrcUser& user = vrcUserProvider();
   const bool signedIn = user.loaded && user.loggedIn;
   appBar_.set_visible(user.loggedIn);
-  uploadButton_.set_sensitive(linkedAvatarId_.has_value() && linkedAvatarName_.has_value());
+  uploadButton_.set_sensitive(!busy_ && linkedAvatarId_.has_value() && linkedAvatarName_.has_value());
 
   if (!user.loaded) {
     views_.set_visible_child(waiting_);
@@ -99,6 +99,11 @@ void LinkUploadScreen::redraw() {
     if (profile_.page() == nullptr) profile_.setPage(std::make_unique<ProfileUserScreen>());
     views_.set_visible_child(profile_);
   }
+}
+
+void LinkUploadScreen::setBusy(bool busy) {
+  busy_ = busy;
+  if (mounted()) requestRedraw();
 }
 
 void LinkUploadScreen::showSignedIn() {
@@ -152,6 +157,15 @@ bool LinkUploadScreen::upload(const std::optional<VrcCode>& entry) {
 }
 
 engine::Task<void> LinkUploadScreen::redeemAndUpload() {
+  // One action at a time: a second press while the first still looks for the
+  // code would open a second uploading page and publish the avatar twice.
+  if (busy_) co_return;
+  setBusy(true);
+  struct Done {
+    LinkUploadScreen* page;
+    ~Done() { page->setBusy(false); }
+  } done{this};
+
   // A refusal is not the end: a code this buyer redeemed earlier and has not
   // used is published all the same.
   const bool redeemed = co_await VrcCode::redeem(code_);

@@ -48,6 +48,7 @@ class LinkUploadScreen : public engine::Page {
   const std::string& code() const { return code_; }
   const std::optional<std::int64_t>& linkedAvatarId() const { return linkedAvatarId_; }
   const std::optional<std::string>& linkedAvatarName() const { return linkedAvatarName_; }
+  bool busy() const { return busy_; }
 
  private:
   // The avatar summary of the code: its avatar's id and name.
@@ -59,10 +60,13 @@ class LinkUploadScreen : public engine::Page {
   // "Redeem and upload": the whole action, run again at each press.
   engine::Task<void> redeemAndUpload();
   void showSignedIn();
+  // While an action runs the button is inactive.
+  void setBusy(bool busy);
 
   std::string code_;
   std::optional<std::int64_t> linkedAvatarId_;
   std::optional<std::string> linkedAvatarName_;
+  bool busy_ = false;
 
   Gtk::Box root_;
   engine::AppBar appBar_;

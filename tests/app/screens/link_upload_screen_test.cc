@@ -146,6 +146,27 @@ INSTANTIATE_TEST_SUITE_P(
                       UploadCase{"AnotherBuyers", BuyerScreenTest::Holder::someoneElse, false, false, true}),
     [](const ::testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
 
+// A second press while the first action still runs would publish twice.
+TEST_F(LinkUploadScreenTest, ASecondPressWhileTheActionRunsIsIgnored) {
+  signedIn();
+  addCode("LINK-AURO-1", kAurora);
+  holdRequests("POST", "/redeem/*");
+  openLink("LINK-AURO-1");
+  summaryRead();
+  auto* button = dynamic_cast<Gtk::Button*>(findByText(window(), "Redeem and upload"));
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(activate(*button));
+  EXPECT_TRUE(page_->busy());
+  ASSERT_TRUE(runUntil([&] { return !button->is_sensitive(); }));
+  ASSERT_EQ(navigator().depth(), 2u) << "the action ended before the second press";
+  // Even a click that reaches it (one queued before the redraw) starts nothing.
+  button->clicked();
+
+  ASSERT_TRUE(runUntil([&] { return navigator().depth() == 1; }));
+  EXPECT_EQ(apiCalls("POST", "/redeem/LINK-AURO-1"), 1u);
+  EXPECT_EQ(standIn_.state().publishedAvatars.size(), 1u);
+}
+
 TEST_F(LinkUploadScreenTest, TheRefusalSheetIsInTheErrorContainerColour) {
   signedIn();
   addCode("LINK-AURO-1", kAurora, Holder::buyer, true);
