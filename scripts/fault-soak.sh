@@ -20,7 +20,10 @@ fi
 
 # Leaks are looked for at exit; the suppressions name one-time allocations
 # of the toolkit and its libraries (see the file for why each is there).
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:fast_unwind_on_malloc=0"
+# AddressSanitizer keeps freed memory in quarantine (256 MB by default) to
+# catch use after free; a small one keeps the resident memory the soak
+# compares about what the program itself holds.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:fast_unwind_on_malloc=0:quarantine_size_mb=16:thread_local_quarantine_size_kb=64"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/fault-soak.lsan.supp:print_suppressions=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 exec ./scripts/with-session.sh build/sanitize/bin/app_tests \
