@@ -1,10 +1,12 @@
 // The readers share their files with the remote operations. The HTTP
 // client is the real one; a target answers its requests through the
-// client's interceptor, so nothing goes to the network. What those
-// operations use besides (the platform services, the key hand-off) is not
-// compiled here: these stand in for it and trap, since no reader reaches it.
+// client's interceptor, so nothing goes to the network. The secret store is
+// the in-memory one. What those operations use besides (the other platform
+// services, the key hand-off) is not compiled here: these stand in for it
+// and trap, since no reader reaches it.
 #include "app/services/unity_controller.h"
 #include "app/user_agent.h"
+#include "engine/platform/memory_secret_store.h"
 #include "engine/platform/platform.h"
 
 namespace vorn {
@@ -18,8 +20,14 @@ const std::string& userAgent() {
 
 namespace engine {
 
-Platform& Platform::instance() { __builtin_trap(); }
-SecretStore& Platform::secretStore() { __builtin_trap(); }
+Platform& Platform::instance() {
+  static Platform platform;
+  return platform;
+}
+SecretStore& Platform::secretStore() {
+  if (!secretStore_) secretStore_ = std::make_unique<MemorySecretStore>();
+  return *secretStore_;
+}
 
 }  // namespace engine
 }  // namespace vorn

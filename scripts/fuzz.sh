@@ -28,7 +28,7 @@ status=0
 for target in $targets; do
   mkdir -p "build/fuzz/corpus/$target"
   printf '%s: ' "$target"
-  if nice -n 19 "build/fuzz/fuzz_$target" -runs="$runs" -max_len=4096 -timeout=10 \
+  if nice -n 19 "build/fuzz/fuzz_$target" -runs="$runs" -max_len=4096 -timeout=10 -close_fd_mask=1 \
       -artifact_prefix="build/fuzz/findings/$target-" \
       "build/fuzz/corpus/$target" "fuzz/corpus/$target" >"build/fuzz/$target.log" 2>&1; then
     grep -E '^Done [0-9]+ runs' "build/fuzz/$target.log" | tail -1
