@@ -16,9 +16,9 @@ cd "$(dirname "$0")/.."
 runs=${1:-1000000}
 shift 2>/dev/null || true
 
+# fuzz/ is a project of its own; its "fuzz" preset configures build/fuzz.
 if [ ! -f build/fuzz/build.ninja ]; then
-  nice -n 19 cmake -S fuzz -B build/fuzz -G Ninja \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 >/dev/null
+  (cd fuzz && nice -n 19 cmake --preset fuzz >/dev/null)
 fi
 nice -n 19 cmake --build build/fuzz -j1
 
