@@ -41,6 +41,19 @@ MaterialRefresh::MaterialRefresh(engine::TaskScope& tasks, RefreshHandle& handle
   add_overlay(indicator_);
   set_overlay_pass_through(indicator_, true);
 
+  // Whether a frame has been drawn yet, for showAfterFirstFrame().
+  firstDraw_ = signal_draw().connect(
+      [this](const Cairo::RefPtr<Cairo::Context>&) {
+        drawn_ = true;
+        firstDraw_.disconnect();
+        if (showAfterDraw_) {
+          showAfterDraw_ = false;
+          scheduleShow();
+        }
+        return false;
+      },
+      true);
+
   // Scroll events of the content reach the scrolled window here before it
   // scrolls; a scrolled window nested inside takes its own first.
   scroller_.add_events(Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
@@ -78,26 +91,19 @@ bool MaterialRefresh::show() {
 
 void MaterialRefresh::showAfterFirstFrame() {
   if (drawn_) {
-    deferredShow_.disconnect();
-    deferredShow_ = Glib::signal_idle().connect([this] {
-      show();
-      return false;
-    });
-    return;
+    scheduleShow();
+  } else {
+    showAfterDraw_ = true;
   }
-  if (firstDraw_.connected()) return;
-  firstDraw_ = signal_draw().connect(
-      [this](const Cairo::RefPtr<Cairo::Context>&) {
-        drawn_ = true;
-        firstDraw_.disconnect();
-        // Right after the frame: never from inside the drawing itself.
-        deferredShow_ = Glib::signal_idle().connect([this] {
-          show();
-          return false;
-        });
-        return false;
-      },
-      true);
+}
+
+void MaterialRefresh::scheduleShow() {
+  deferredShow_.disconnect();
+  // Right after the frame: never from inside the drawing itself.
+  deferredShow_ = Glib::signal_idle().connect([this] {
+    show();
+    return false;
+  });
 }
 
 engine::Task<void> MaterialRefresh::run(std::weak_ptr<bool> alive) {

@@ -71,6 +71,7 @@ class MaterialRefresh : public Gtk::Overlay {
   friend class RefreshHandle;
   bool show();
   void showAfterFirstFrame();
+  void scheduleShow();
   void forgetHandle() { handle_ = nullptr; }
 
   engine::Task<void> run(std::weak_ptr<bool> alive);

@@ -105,6 +105,18 @@ TEST_F(MaterialRefreshTest, ThePageStartPatternLoadsOnceAfterTheFirstFrame) {
   EXPECT_FALSE(refresh.indicatorShown());
 }
 
+TEST_F(MaterialRefreshTest, AskedAfterTheFirstFrameItLoadsAtOnce) {
+  MaterialRefresh& refresh = build(3);
+  settle(refresh);
+  ASSERT_TRUE(runUntil([&] { return refresh.get_mapped(); }));
+  drainPending();
+  EXPECT_EQ(runs_, 0);
+  handle_.showAfterFirstFrame();
+  ASSERT_TRUE(runUntil([&] { return runs_ == 1; }));
+  gates_.back()->open(true);
+  EXPECT_FALSE(refresh.refreshing());
+}
+
 TEST_F(MaterialRefreshTest, APullFromTheTopEdgeRefreshes) {
   MaterialRefresh& refresh = build(20);  // 1000 px of rows in 300
   settle(refresh);
