@@ -45,6 +45,7 @@ AvatarScreen::AvatarScreen()
       options_({&refreshButton_, &createButton_}) {
   versions_.get_accessible()->set_name("Unity Version");
   versions_.signal_changed().connect([this] {
+    if (fillingVersions_) return;
     const std::string chosen = versions_.get_active_id();
     if (chosen == selectedUnityVersion_) return;
     selectedUnityVersion_ = chosen;
@@ -136,10 +137,13 @@ void AvatarScreen::showVersions() {
   if (!versionsShown_ || shownVersions_ != unityVersions_) {
     versionsShown_ = true;
     shownVersions_ = unityVersions_;
+    // Emptying the list is not the creator choosing nothing.
+    fillingVersions_ = true;
     versions_.remove_all();
     // The empty item first: no version chosen.
     versions_.append("", "");
     for (const std::string& version : unityVersions_) versions_.append(version, version);
+    fillingVersions_ = false;
   }
   if (versions_.get_active_id() != selectedUnityVersion_ || versions_.get_active_row_number() < 0) {
     versions_.set_active_id(selectedUnityVersion_);

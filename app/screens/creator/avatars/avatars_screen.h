@@ -85,6 +85,7 @@ class AvatarScreen : public engine::Page {
   // The list shown in versions_, so it is only rebuilt when it changed.
   std::vector<std::string> shownVersions_;
   bool versionsShown_ = false;
+  bool fillingVersions_ = false;
   // Set by a listing: the cards are built again at the next redraw only.
   bool cardsStale_ = true;
   // Reached by the edit page's save callback; gone with this page.
