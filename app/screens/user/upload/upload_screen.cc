@@ -1,12 +1,12 @@
 #include "app/screens/user/upload/upload_screen.h"
 
+#include <atkmm/object.h>
 #include <gtkmm/image.h>
 
 #include <utility>
 
 #include "app/screens/user/upload/publishing_screen.h"
 #include "app/widgets/avatar_discovery_card_widget.h"
-#include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn {
@@ -15,14 +15,14 @@ namespace {
 // The width of a code's card; it is as high as on the discovery page.
 constexpr int kCardWidth = 400;
 
-Gtk::Label* makeLabel(const std::string& text) {
-  auto* label = Gtk::make_managed<Gtk::Label>(text);
-  return label;
-}
+Gtk::Label* makeLabel(const std::string& text) { return Gtk::make_managed<Gtk::Label>(text); }
 
-Gtk::Image* makeIcon(const std::string& iconName) {
+// An icon in running text, named after its look so a screen reader reads
+// the sentence whole (not after the button: that name is the button's).
+Gtk::Image* makeIcon(const std::string& iconName, const std::string& shape) {
   auto* icon = Gtk::make_managed<Gtk::Image>();
   icon->set_from_icon_name(iconName, Gtk::ICON_SIZE_BUTTON);
+  icon->get_accessible()->set_name(shape);
   return icon;
 }
 
@@ -42,9 +42,9 @@ UploadScreen::UploadScreen()
   noCodes_.get_style_context()->add_class("m3-title-large");
   hint_.set_halign(Gtk::ALIGN_CENTER);
   hint_.pack_start(*makeLabel("You can redeem them via the '"), Gtk::PACK_SHRINK);
-  hint_.pack_start(*makeIcon("view-more-horizontal-symbolic"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeIcon("view-more-horizontal-symbolic", "three dots"), Gtk::PACK_SHRINK);
   hint_.pack_start(*makeLabel("' and '"), Gtk::PACK_SHRINK);
-  hint_.pack_start(*makeIcon("list-add-symbolic"), Gtk::PACK_SHRINK);
+  hint_.pack_start(*makeIcon("list-add-symbolic", "plus"), Gtk::PACK_SHRINK);
   hint_.pack_start(*makeLabel("' buttons"), Gtk::PACK_SHRINK);
   for (Gtk::Label* small : {&junk_, &spam_}) small->set_markup("<small>" + small->get_text() + "</small>");
   junk_.set_margin_top(24);

@@ -57,6 +57,9 @@ class UploadScreenTest : public BuyerScreenTest {
 TEST_F(UploadScreenTest, AnEmptyListShowsTheHelpColumn) {
   openPage();
   EXPECT_NE(findByText(window(), "No codes!"), nullptr);
+  // The icons in the help line are named by their look for screen readers.
+  EXPECT_NE(findByAccessibleName(window(), "three dots"), nullptr);
+  EXPECT_NE(findByAccessibleName(window(), "plus"), nullptr);
   for (const char* line : {"You can redeem them via the '", "' and '", "' buttons", "Cant find your code?",
                            "check your email junk/spam"}) {
     EXPECT_NE(findByText(window(), line), nullptr) << line;
