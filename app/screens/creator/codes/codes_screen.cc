@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kGap = 16;
 constexpr int kBelowSearchBar = 65;
-constexpr int kRowMinWidth = 400;
+constexpr int kRowWidth = 400;
+constexpr int kRowHeight = 64;
 constexpr int kLimitFieldWidth = 50;
 
 void setMargins(Gtk::Widget& widget, int margin) {
@@ -66,6 +67,7 @@ CodesScreen::CodesScreen()
       limitField_("Limit"),
       slider_(Gtk::Adjustment::create(CodeLimit::kInitial, CodeLimit::kMinimum, CodeLimit::kMaximum, 1, 10, 0)),
       line_(Gtk::ORIENTATION_HORIZONTAL),
+      rows_(kRowWidth + kGap, kRowHeight + kGap),
       searchBar_("", "Code") {
   noAvatars_.get_style_context()->add_class("m3-title-large");
   empty_.set_valign(Gtk::ALIGN_CENTER);
@@ -79,6 +81,8 @@ CodesScreen::CodesScreen()
   limitField_.entry().set_alignment(0.5);
   limitField_.entry().set_width_chars(3);
   limitField_.set_size_request(kLimitFieldWidth, -1);
+  limitField_.set_hexpand(false);
+  limitField_.entry().set_hexpand(false);
   limitField_.signalChanged().connect([this] { onLimitEdited(); });
   slider_.set_draw_value(false);
   slider_.set_hexpand(true);
@@ -95,11 +99,7 @@ CodesScreen::CodesScreen()
   line_.get_style_context()->add_class("m3-rail-divider");
   line_.set_size_request(-1, 1);
 
-  rows_.set_selection_mode(Gtk::SELECTION_NONE);
-  rows_.set_halign(Gtk::ALIGN_CENTER);
-  rows_.set_valign(Gtk::ALIGN_START);
-  rows_.set_column_spacing(kGap);
-  rows_.set_row_spacing(kGap);
+  rows_.set_hexpand(true);
   rows_.set_margin_bottom(96);  // the last row stays clear of "Refresh"
 
   listing_.set_margin_top(kBelowSearchBar);
@@ -151,23 +151,22 @@ void CodesScreen::redraw() {
   if (rowsStale_) showContent();
 }
 
+// The builder holds the list it was given, so rows built later match the
+// count given here.
 void CodesScreen::showContent() {
   rowsStale_ = false;
-  for (Gtk::Widget* shown : rows_.get_children()) rows_.remove(*shown);
-  for (const std::shared_ptr<AvatarCodeList>& avatar : avatars_) {
-    auto* holder = Gtk::make_managed<Gtk::FlowBoxChild>();
-    holder->set_can_focus(false);
-    holder->add(*makeAvatarRow(avatar));
-    holder->show_all();
-    rows_.add(*holder);
-  }
+  std::shared_ptr<const std::vector<std::shared_ptr<AvatarCodeList>>> shown =
+      std::make_shared<const std::vector<std::shared_ptr<AvatarCodeList>>>(avatars_);
+  rows_.setItems(shown->size(), [this, shown](std::size_t index) { return makeAvatarRow((*shown)[index]); });
 }
 
-Gtk::Widget* CodesScreen::makeAvatarRow(const std::shared_ptr<AvatarCodeList>& avatar) {
-  auto* card = Gtk::make_managed<engine::Card>();
-  card->set_size_request(kRowMinWidth, -1);
+std::unique_ptr<Gtk::Widget> CodesScreen::makeAvatarRow(const std::shared_ptr<AvatarCodeList>& avatar) {
+  auto card = std::make_unique<engine::Card>();
+  card->set_size_request(kRowWidth, kRowHeight);
+  setMargins(*card, kGap / 2);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  setMargins(*row, kGap);
+  row->set_margin_start(kGap);
+  row->set_margin_end(kGap);
 
   auto* count = Gtk::make_managed<Gtk::Label>();
   count->set_markup("<span foreground=\"grey\">" + std::to_string(avatar->count) + "</span>");
@@ -187,7 +186,9 @@ Gtk::Widget* CodesScreen::makeAvatarRow(const std::shared_ptr<AvatarCodeList>& a
   row->pack_start(*name, Gtk::PACK_EXPAND_WIDGET);
   row->pack_start(*newCode, Gtk::PACK_SHRINK);
   row->pack_start(*view, Gtk::PACK_SHRINK);
+  row->set_valign(Gtk::ALIGN_CENTER);
   card->add(*row);
+  card->show_all();
   return card;
 }
 

@@ -13,7 +13,7 @@
 //   │       └── listing_ (vertical, 65 from the top: below the search bar)
 //   │           ├── limitRow_: limitField_ "Limit" (50 wide) · slider_ 1–1000
 //   │           ├── line_ (grey, 1 high)
-//   │           └── rows_ (wrapping, centred): per avatar a card of at least
+//   │           └── rows_ (CardGrid: wrapping, centred): per avatar a card
 //   │               400 wide: count · name … "New Code" · "View"
 //   ├── searchBar_ (search icon, hint "Code"; across the top, over the list)
 //   └── refreshButton_ (round floating button "Refresh", bottom right)
@@ -21,7 +21,6 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
-#include <gtkmm/flowbox.h>
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 #include <gtkmm/scale.h>
@@ -33,6 +32,7 @@
 
 #include "app/models/api/code.h"
 #include "app/screens/creator/codes/code_limit.h"
+#include "app/widgets/card_grid.h"
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/refresh_handle.h"
 #include "engine/async/task.h"
@@ -62,7 +62,7 @@ class CodesScreen : public engine::Page {
 
  private:
   void showContent();
-  Gtk::Widget* makeAvatarRow(const std::shared_ptr<AvatarCodeList>& avatar);
+  std::unique_ptr<Gtk::Widget> makeAvatarRow(const std::shared_ptr<AvatarCodeList>& avatar);
   engine::Task<void> newCode(std::shared_ptr<AvatarCodeList> avatar);
   void view(const std::shared_ptr<AvatarCodeList>& avatar);
   // What the pages opened from here run when the user comes back.
@@ -94,7 +94,7 @@ class CodesScreen : public engine::Page {
   engine::TextField limitField_;
   Gtk::Scale slider_;
   Gtk::Separator line_;
-  Gtk::FlowBox rows_;
+  CardGrid rows_;
   engine::TextField searchBar_;
   Gtk::Button refreshButton_;
 };

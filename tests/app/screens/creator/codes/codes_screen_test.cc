@@ -73,7 +73,7 @@ TEST_F(CodesScreenTest, ARefusedListingShowsNoAvatars) {
   standIn_.faults().clear();
   press("Refresh");
   waitForListings(2);
-  EXPECT_NE(findByText(window(), "Aurora Fox"), nullptr);
+  EXPECT_TRUE(waitForText("Aurora Fox"));
   EXPECT_EQ(findByText(window(), "No avatars exist!"), nullptr);
 }
 
@@ -99,8 +99,8 @@ TEST_F(CodesScreenTest, AFailedListingKeepsThePreviousOne) {
     // (A dropped request may be sent again on a new connection.)
     ASSERT_TRUE(runUntil([&] { return listings().size() > before && !refresh().refreshing(); }));
     drainPending();
-    EXPECT_NE(findByText(window(), "Aurora Fox"), nullptr);
-    EXPECT_NE(findByText(window(), "Cinder Drake"), nullptr);
+    EXPECT_TRUE(waitForText("Aurora Fox"));
+    EXPECT_TRUE(waitForText("Cinder Drake"));
     EXPECT_EQ(findByText(window(), "No avatars exist!"), nullptr);
   }
 }
@@ -222,6 +222,7 @@ TEST_F(CodesScreenTest, ASearchThatFindsNothingSaysSoAndChangesNothing) {
       {kUsedCode, std::string("/portal/code/") + kUsedCode, 503},
   };
   openPage();
+  cardShowing("Aurora Fox");
   const std::size_t depth = navigator().depth();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -55,14 +55,21 @@ class CreatorCodesTest : public ScreenTest {
     return *found;
   }
 
-  // The card that shows `text` (an avatar's name, a code).
+  // The card that shows `text` (an avatar's name, a code). The lists build
+  // their cards once they have their size, so this waits for it.
   engine::Card& cardShowing(const std::string& text) {
+    engine::Card* found = nullptr;
+    runUntil([&] { return (found = findCard(text)) != nullptr; });
+    if (found == nullptr) throw std::runtime_error("no card shows " + text);
+    return *found;
+  }
+  engine::Card* findCard(const std::string& text) {
     for (Gtk::Widget* shown : findAllByText(window(), text)) {
       for (Gtk::Widget* widget = shown; widget != nullptr; widget = widget->get_parent()) {
-        if (auto* card = dynamic_cast<engine::Card*>(widget)) return *card;
+        if (auto* card = dynamic_cast<engine::Card*>(widget)) return card;
       }
     }
-    throw std::runtime_error("no card shows " + text);
+    return nullptr;
   }
   // The button `label` on the card that shows `text`.
   Gtk::Button& buttonOn(const std::string& text, const std::string& label) {
