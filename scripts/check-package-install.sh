@@ -25,7 +25,16 @@ name=$(dpkg-deb -f "$deb" Package)
 root=$(mktemp -d /var/tmp/vorn-debian-root.XXXXXX)
 chmod 755 "$root"
 mounted=""
+# Processes still running inside the root (started by this script there,
+# e.g. a daemon the session bus activated), by id.
+root_processes() {
+  for p in /proc/[0-9]*; do
+    if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ]; then echo "${p#/proc/}"; fi
+  done
+  return 0
+}
 cleanup() {
+  for pid in $(root_processes); do kill "$pid" 2>/dev/null || true; done
   for m in $mounted; do umount -l "$root/$m" 2>/dev/null || true; done
   if [ "${VORN_KEEP_ROOT:-0}" = 1 ]; then echo "root kept in $root"; else rm -rf --one-file-system "$root"; fi
 }
@@ -43,12 +52,14 @@ for m in proc sys dev; do mount --bind "/$m" "$root/$m" && mounted="$m $mounted"
 # No services start inside the root.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d" && chmod 755 "$root/usr/sbin/policy-rc.d"
 
-# The package's dependencies and recommendations first, so that the
-# snapshot below holds everything but the package itself.
+# The package's dependencies and recommendations first, with a display
+# server and a session bus for starting the program, so that the snapshot
+# below holds everything but the package itself.
 needs=$(for f in Depends Recommends; do dpkg-deb -f "$deb" "$f"; done | tr ',' '\n' | sed 's/(.*)//; s/|.*//; s/ //g' | grep -v '^$' | tr '\n' ' ')
-echo "== apt-get install $needs"
+echo "== apt-get install $needs xvfb xauth dbus"
 in_root apt-get update -q >/dev/null
-in_root apt-get install -y -q $needs >"$root/tmp/deps.log" 2>&1 || { tail -n 30 "$root/tmp/deps.log"; exit 1; }
+in_root apt-get install -y -q $needs xvfb xauth dbus >"$root/tmp/deps.log" 2>&1 || { tail -n 30 "$root/tmp/deps.log"; exit 1; }
+[ -s "$root/etc/machine-id" ] || in_root dbus-uuidgen --ensure=/etc/machine-id
 
 # What the root holds, by path; the package manager's own records, logs and
 # caches change by design and are left out.
@@ -84,7 +95,47 @@ grep -qx "Exec=vorn_uploader %u" "$root$desktop" || fail "Exec line"
 if [ -f "$root/usr/share/icons/hicolor/icon-theme.cache" ]; then
   grep -aq "${id%.desktop}" "$root/usr/share/icons/hicolor/icon-theme.cache" || fail "icon cache lacks our icon"
 fi
-[ -x "$root/usr/bin/vorn-standin" ] && echo "demo package: vorn-standin installed"
+
+# On a display and a session bus of their own, as a user would: xdg-open
+# of a link starts the installed program, which reports the link once its
+# app library has it; the demo's stand-in starts and listens. The program
+# runs with a home under /tmp, so what it or the keyring write there is not
+# taken for a leftover of the package.
+mkdir -p "$root/tmp/home"
+cat >"$root/tmp/session-check.sh" <<'SESSION'
+#!/bin/sh
+# Each program starts in a session of its own (setsid), so that it ends
+# with everything it started.
+link=vorn://uploader/upload/CHROOT-CHECK
+status=0
+wait_for() { # file pattern
+  tries=0
+  until grep -q "$2" "$1" 2>/dev/null; do
+    tries=$((tries + 1)); [ $tries -gt 600 ] && return 1; sleep 0.1
+  done
+}
+setsid xdg-open "$link" >/tmp/open.out 2>/tmp/open.err &
+open_pid=$!
+if wait_for /tmp/open.out "^test: $link\$"; then echo "xdg-open started vorn_uploader with $link"
+else echo "FAIL: xdg-open $link did not start the program with the link"; cat /tmp/open.out /tmp/open.err; status=1; fi
+kill -- "-$open_pid" 2>/dev/null
+if [ -x /usr/bin/vorn-standin ]; then
+  setsid vorn-standin --api-port 0 --vrc-port 0 --cdn-port 0 --site-port 0 --control-port 0 >/tmp/standin.out 2>&1 &
+  standin_pid=$!
+  if wait_for /tmp/standin.out '"ready":true'; then echo "vorn-standin listens"
+  else echo "FAIL: vorn-standin did not start"; cat /tmp/standin.out; status=1; fi
+  kill -- "-$standin_pid" 2>/dev/null
+fi
+wait
+exit $status
+SESSION
+in_root env HOME=/tmp/home xvfb-run -a dbus-run-session -- sh /tmp/session-check.sh >"$root/tmp/session.log" 2>&1 ||
+  { cat "$root/tmp/session.log"; fail "program start in a desktop session"; }
+grep -E "^(xdg-open|vorn-standin) " "$root/tmp/session.log" || true
+left=$(root_processes)
+if [ -n "$left" ]; then
+  for pid in $left; do echo "still running in the root: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"; kill "$pid" 2>/dev/null || true; done
+fi
 
 echo "== apt-get purge $name"
 in_root apt-get purge -y -q "$name" >"$root/tmp/purge.log" 2>&1 || { tail -n 30 "$root/tmp/purge.log"; fail "apt-get purge"; }
