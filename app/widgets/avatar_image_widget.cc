@@ -16,6 +16,7 @@
 #include "app/widgets/thumbnail_cache.h"
 #include "app/widgets/thumbnail_decoder.h"
 #include "engine/net/http_client.h"
+#include "engine/ui/widget_tree.h"
 
 namespace vorn {
 namespace {
@@ -97,10 +98,7 @@ void AvatarImage::get_preferred_width_for_height_vfunc(int height, int& minimum,
 void AvatarImage::on_map() {
   Gtk::DrawingArea::on_map();
   // The nearest scrolled window decides what "near the view" means.
-  scroller_ = nullptr;
-  for (Gtk::Widget* up = get_parent(); up != nullptr; up = up->get_parent()) {
-    if ((scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(up)) != nullptr) break;
-  }
+  scroller_ = engine::enclosingScrolledWindow(*this);
   scrolled_.disconnect();
   resized_.disconnect();
   if (scroller_ != nullptr) {

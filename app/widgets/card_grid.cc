@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/ui/widget_tree.h"
+
 namespace vorn {
 namespace {
 
@@ -106,10 +108,7 @@ void CardGrid::on_size_allocate(Gtk::Allocation& allocation) {
 
 void CardGrid::on_map() {
   Gtk::Container::on_map();
-  scroller_ = nullptr;
-  for (Gtk::Widget* up = get_parent(); up != nullptr; up = up->get_parent()) {
-    if ((scroller_ = dynamic_cast<Gtk::ScrolledWindow*>(up)) != nullptr) break;
-  }
+  scroller_ = engine::enclosingScrolledWindow(*this);
   scrolled_.disconnect();
   resized_.disconnect();
   if (scroller_ != nullptr) {

@@ -1,5 +1,7 @@
 #include "app/widgets/refresh_handle.h"
 
+#include <gtkmm/button.h>
+
 #include "app/widgets/material_refresh.h"
 
 namespace vorn {
@@ -9,6 +11,12 @@ RefreshHandle::~RefreshHandle() {
 }
 
 bool RefreshHandle::show() { return view_ != nullptr && view_->show(); }
+
+void RefreshHandle::drive(Gtk::Button& button) {
+  button.signal_clicked().connect([this] { show(); });
+  button.set_sensitive(attached());
+  changed_.connect([this, &button] { button.set_sensitive(attached()); });
+}
 
 void RefreshHandle::showAfterFirstFrame() {
   if (view_ != nullptr) {

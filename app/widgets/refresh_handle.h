@@ -3,14 +3,17 @@
 //
 //   state:   RefreshHandle refreshHandle_;
 //   start:   refreshHandle_.showAfterFirstFrame();   // loads with the indicator
-//   button:  refreshButton_.set_sensitive(refreshHandle_.attached());
-//            refreshButton_ pressed → refreshHandle_.show();
+//   button:  refreshHandle_.drive(refreshButton_);
 //
 // The handle is attached once its MaterialRefresh is on screen; before that
 // show() does nothing. A show() while a refresh runs starts no second one.
 #pragma once
 
 #include <sigc++/signal.h>
+
+namespace Gtk {
+class Button;
+}
 
 namespace vorn {
 
@@ -29,6 +32,11 @@ class RefreshHandle {
   // Calls show() once, right after the attached view has drawn its first
   // frame (at the next turn of the loop when it already has).
   void showAfterFirstFrame();
+
+  // Makes `button` the page's "Refresh" button: pressing it calls show(),
+  // and it can be pressed only once the view is attached (not during the
+  // page's first build). The button must live as long as the handle.
+  void drive(Gtk::Button& button);
 
   bool attached() const { return view_ != nullptr; }
   bool refreshing() const;

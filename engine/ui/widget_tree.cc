@@ -1,6 +1,7 @@
 #include "engine/ui/widget_tree.h"
 
 #include <gtkmm/container.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/window.h>
 
 namespace vorn::engine {
@@ -43,6 +44,13 @@ Gtk::Window* windowOf(Gtk::Widget& widget) {
 Gtk::Widget* focusedWidgetNear(Gtk::Widget& widget) {
   Gtk::Window* window = windowOf(widget);
   return window != nullptr ? window->get_focus() : nullptr;
+}
+
+Gtk::ScrolledWindow* enclosingScrolledWindow(Gtk::Widget& widget) {
+  for (Gtk::Widget* up = widget.get_parent(); up != nullptr; up = up->get_parent()) {
+    if (auto* scroller = dynamic_cast<Gtk::ScrolledWindow*>(up)) return scroller;
+  }
+  return nullptr;
 }
 
 }  // namespace vorn::engine

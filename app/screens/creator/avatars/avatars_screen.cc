@@ -83,11 +83,8 @@ AvatarScreen::AvatarScreen()
 
   OptionsFloatingButton::styleOption(refreshButton_, "view-refresh-symbolic", "Refresh");
   OptionsFloatingButton::styleOption(createButton_, "list-add-symbolic", "Create avatar");
-  refreshButton_.signal_clicked().connect([this] { refreshHandle_.show(); });
+  refreshHandle_.drive(refreshButton_);
   createButton_.signal_clicked().connect([this] { openCreateDialog(); });
-  // "Refresh" works once the indicator exists (not during the first build).
-  refreshButton_.set_sensitive(false);
-  refreshHandle_.signalChanged().connect([this] { refreshButton_.set_sensitive(refreshHandle_.attached()); });
 
   root_.add(refresh_);
   root_.add_overlay(options_);

@@ -65,10 +65,7 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
   refreshButton_.set_halign(Gtk::ALIGN_END);
   refreshButton_.set_valign(Gtk::ALIGN_END);
   setMargins(refreshButton_, kGap);
-  refreshButton_.signal_clicked().connect([this] { refreshHandle_.show(); });
-  // "Refresh" works once the indicator exists.
-  refreshButton_.set_sensitive(false);
-  refreshHandle_.signalChanged().connect([this] { refreshButton_.set_sensitive(refreshHandle_.attached()); });
+  refreshHandle_.drive(refreshButton_);
 
   root_.add(column_);
   root_.add_overlay(refreshButton_);

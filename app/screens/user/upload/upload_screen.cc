@@ -64,11 +64,8 @@ UploadScreen::UploadScreen()
 
   OptionsFloatingButton::styleOption(refreshButton_, "view-refresh-symbolic", "Refresh");
   OptionsFloatingButton::styleOption(redeemButton_, "list-add-symbolic", "Redeem code");
-  refreshButton_.signal_clicked().connect([this] { refreshHandle_.show(); });
+  refreshHandle_.drive(refreshButton_);
   redeemButton_.signal_clicked().connect([this] { openRedeemSheet(); });
-  // "Refresh" works once the indicator exists (not during the first build).
-  refreshButton_.set_sensitive(false);
-  refreshHandle_.signalChanged().connect([this] { refreshButton_.set_sensitive(refreshHandle_.attached()); });
 
   sheet_.signalRedeem().connect([this] { tasks().spawn(redeem()); });
   sheet_.signalClose().connect([this] { sheetHandle_.close(); });
