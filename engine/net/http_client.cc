@@ -89,13 +89,6 @@ MessagePtr buildMessage(const HttpRequest& request) {
   return message;
 }
 
-std::string trimEnd(const char* value) {
-  std::string text(value);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-    text.pop_back();
-  return text;
-}
-
 HttpResponse readResponse(SoupMessage* message, GBytes* body) {
   HttpResponse response;
   response.status = static_cast<int>(soup_message_get_status(message));
@@ -103,12 +96,7 @@ HttpResponse readResponse(SoupMessage* message, GBytes* body) {
   soup_message_headers_iter_init(&iter, soup_message_get_response_headers(message));
   const char* name = nullptr;
   const char* value = nullptr;
-  while (soup_message_headers_iter_next(&iter, &name, &value)) {
-    gchar* lowered = g_ascii_strdown(name, -1);
-    auto [entry, inserted] = response.headers.try_emplace(lowered, trimEnd(value));
-    if (!inserted) entry->second += "," + trimEnd(value);
-    g_free(lowered);
-  }
+  while (soup_message_headers_iter_next(&iter, &name, &value)) response.addHeaderLine(name, value);
   gsize size = 0;
   const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(body, &size));
   if (data != nullptr) response.body.assign(data, data + size);

@@ -33,6 +33,10 @@ struct HttpResponse {
 
   // A header by name in any case.
   std::optional<std::string> header(std::string_view name) const;
+
+  // Takes one header line of the reply: the name lower-cased, the value
+  // trimmed at its end, joined with "," to what came before under that name.
+  void addHeaderLine(std::string_view name, std::string_view value);
 };
 
 }  // namespace vorn::engine
