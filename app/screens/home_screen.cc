@@ -63,8 +63,10 @@ HomeScreen::HomeScreen()
       slogan_("Making uploading simple"),
       terms_(Gtk::ORIENTATION_HORIZONTAL),
       termsText_("By using this app you agree to our ") {
-  // The title and the terms line never widen the window; they shrink instead.
-  for (Gtk::Label* label : {&title_, &termsText_}) label->set_ellipsize(Pango::ELLIPSIZE_END);
+  // The title never widens the window; it shrinks instead. The terms line is
+  // scaled to fit (fitToWidth) and never cut: an ellipsis there ate the end
+  // of "... agree to our ".
+  title_.set_ellipsize(Pango::ELLIPSIZE_END);
   setTextStyle(title_, kTitleSize, true);
   slogan_.get_style_context()->add_class("m3-title-medium");
 
