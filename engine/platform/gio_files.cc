@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/async/gio_call.h"
+#include "engine/async/worker.h"
 #include "engine/platform/file_error.h"
 
 namespace vorn::engine {
@@ -57,20 +58,15 @@ class PartialFileGuard {
 };
 
 // GIO's own enumerator reorders each block of entries by inode number, so
-// the listing reads the folder with GDir instead. Like GIO's file calls it
-// runs in GLib's worker pool, touching nothing but its own task data.
-void listInWorker(GTask* task, gpointer, gpointer taskData, GCancellable*) {
-  const auto* path = static_cast<const gchar*>(taskData);
+// the listing reads the folder with GDir instead, in a worker thread.
+std::vector<std::string> listWithGDir(const std::string& path) {
   GError* error = nullptr;
-  GDir* dir = g_dir_open(path, 0, &error);
-  if (dir == nullptr) {
-    g_task_return_error(task, error);
-    return;
-  }
-  auto* names = new std::vector<std::string>();
-  while (const gchar* name = g_dir_read_name(dir)) names->emplace_back(name);
+  GDir* dir = g_dir_open(path.c_str(), 0, &error);
+  if (dir == nullptr) throwFileError("cannot list", path, error);
+  std::vector<std::string> names;
+  while (const gchar* name = g_dir_read_name(dir)) names.emplace_back(name);
   g_dir_close(dir);
-  g_task_return_pointer(task, names, [](gpointer names) { delete static_cast<std::vector<std::string>*>(names); });
+  return names;
 }
 
 }  // namespace
@@ -143,17 +139,8 @@ Task<std::vector<std::uint8_t>> GioFiles::readBytes(std::string path) {
 }
 
 Task<std::vector<std::string>> GioFiles::listDirectory(std::string path) {
-  GioResult done = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
-    GTask* task = g_task_new(nullptr, cancel, ready, data);
-    g_task_set_task_data(task, g_strdup(path.c_str()), g_free);
-    g_task_run_in_thread(task, &listInWorker);
-    g_object_unref(task);
-  });
-  GError* error = nullptr;
-  std::unique_ptr<std::vector<std::string>> names(
-      static_cast<std::vector<std::string>*>(g_task_propagate_pointer(G_TASK(done.get()), &error)));
-  if (!names) throwFileError("cannot list", path, error);
-  co_return std::move(*names);
+  auto list = [path] { return listWithGDir(path); };
+  co_return co_await runInWorker(list);
 }
 
 std::optional<std::string> GioFiles::environment(std::string name) {

@@ -1,5 +1,5 @@
 // The size of a picture the creator chose, found by decoding it whole in a
-// GIO worker thread, so a large file never holds up the page. A file that
+// worker thread, so a large file never holds up the page. A file that
 // does not decode as an image has no size.
 #pragma once
 
