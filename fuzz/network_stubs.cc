@@ -6,7 +6,7 @@
 // and trap, since no reader reaches it.
 #include "app/services/unity_controller.h"
 #include "app/user_agent.h"
-#include "engine/platform/memory_secret_store.h"
+#include "doubles/memory_secret_store.h"
 #include "engine/platform/platform.h"
 
 namespace vorn {

@@ -6,6 +6,11 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer build, where any finding
 # fails the run. VORN_SANITIZE_TESTS=0 skips the second pass (a quick local
 # check; CI always runs both).
+#
+# Tests run in parallel: what they share (the keyring, the stand-in's fixed
+# ports) is named by a resource lock in tests/CMakeLists.txt. Most tests
+# spend their time waiting for replies and frames, so a job more than there
+# are cores keeps the cores busy. VORN_TEST_JOBS overrides the count.
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -15,12 +20,11 @@ presets="default sanitize"
 if [ "${VORN_SANITIZE_TESTS:-1}" = 0 ]; then presets=default; fi
 
 jobs=$(nproc)
+test_jobs=${VORN_TEST_JOBS:-$((jobs + 1))}
 for preset in $presets; do
   echo "== $preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   echo "== $preset tests"
-  # One test at a time: runner tests own the single-instance name on the
-  # session bus, and the secret-store tests share the keyring.
-  ./scripts/with-session.sh ctest --preset "$preset"
+  ./scripts/with-session.sh ctest --preset "$preset" -j "$test_jobs"
 done

@@ -22,8 +22,8 @@
 #include "app/models/vrchat/vrc_user.h"
 #include "app/screens/user/upload/publish_run.h"
 #include "app/user_agent.h"
+#include "doubles/memory_secret_store.h"
 #include "engine/async/task.h"
-#include "engine/platform/memory_secret_store.h"
 #include "engine/platform/platform.h"
 #include "stand_in.h"
 

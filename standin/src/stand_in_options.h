@@ -4,10 +4,13 @@
 
 namespace vorn::standin {
 
+// The demo seed of the source tree.
+std::string defaultSeedPath();
+
 // How a StandIn starts. A port of 0 picks a free one; the defaults suit
 // tests (every port free, the demo seed, no request log).
 struct StandInOptions {
-  std::string seedPath = std::string(VORN_STANDIN_SEED_DIR) + "/demo.json";
+  std::string seedPath = defaultSeedPath();
   int apiPort = 0;
   int vrcPort = 0;
   int cdnPort = 0;

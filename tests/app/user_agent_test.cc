@@ -8,7 +8,7 @@
 
 #include "app/app_version.h"
 #include "app/constants.h"
-#include "engine/platform/fixed_version_source.h"
+#include "doubles/fixed_version_source.h"
 #include "engine/platform/platform.h"
 
 namespace vorn {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/recording_url_opener.h"
+#include "app/models/account_test_fixture.h"
+#include "doubles/recording_url_opener.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/text_field.h"
-#include "app/models/account_test_fixture.h"
 #include "support/pump.h"
 #include "support/test_environment.h"
 #include "support/widget_finder.h"

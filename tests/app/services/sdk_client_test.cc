@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/models/account_test_fixture.h"
+#include "support/test_environment.h"
 
 namespace vorn::test {
 namespace {
@@ -22,7 +23,7 @@ struct ClientRun {
 // answers) keeps running.
 ClientRun runClient(std::uint16_t port) {
   ClientRun run;
-  const std::string program = VORN_BINARY_DIR "/bin/vorn-sdk-client";
+  const std::string program = test::binaryPath("bin/vorn-sdk-client");
   const std::string portText = std::to_string(port);
   GError* error = nullptr;
   GSubprocess* process =

@@ -11,10 +11,10 @@
 
 #include "app/models/account_test_fixture.h"
 #include "app/services/unity_controller.h"
+#include "doubles/recording_processes.h"
 #include "engine/platform/file_error.h"
 #include "engine/platform/gio_files.h"
 #include "engine/platform/process_error.h"
-#include "engine/platform/recording_processes.h"
 #include "engine/platform/temporary_folder.h"
 
 namespace vorn::test {

@@ -9,7 +9,7 @@
 
 #include "app/screens/screen_test_fixture.h"
 #include "app/widgets/widget_host_page.h"
-#include "engine/platform/memory_clipboard.h"
+#include "doubles/memory_clipboard.h"
 
 namespace vorn::test {
 namespace {

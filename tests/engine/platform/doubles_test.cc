@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include "doubles/fixed_version_source.h"
+#include "doubles/memory_clipboard.h"
+#include "doubles/recording_url_opener.h"
+#include "doubles/scripted_file_chooser.h"
 #include "engine/platform/build_version_source.h"
-#include "engine/platform/fixed_version_source.h"
-#include "engine/platform/memory_clipboard.h"
-#include "engine/platform/recording_url_opener.h"
-#include "engine/platform/scripted_file_chooser.h"
 #include "engine/platform/system_clipboard.h"
 #include "engine/platform/system_url_opener.h"
 #include "support/pump.h"

@@ -4,17 +4,17 @@
 
 #include <memory>
 
+#include "doubles/fixed_version_source.h"
+#include "doubles/memory_clipboard.h"
+#include "doubles/memory_secret_store.h"
+#include "doubles/recording_processes.h"
+#include "doubles/recording_url_opener.h"
+#include "doubles/scripted_file_chooser.h"
 #include "engine/platform/build_version_source.h"
-#include "engine/platform/fixed_version_source.h"
 #include "engine/platform/gio_files.h"
 #include "engine/platform/gio_processes.h"
 #include "engine/platform/libsecret_store.h"
-#include "engine/platform/memory_clipboard.h"
-#include "engine/platform/memory_secret_store.h"
 #include "engine/platform/native_file_chooser.h"
-#include "engine/platform/recording_processes.h"
-#include "engine/platform/recording_url_opener.h"
-#include "engine/platform/scripted_file_chooser.h"
 #include "engine/platform/system_clipboard.h"
 #include "engine/platform/system_url_opener.h"
 

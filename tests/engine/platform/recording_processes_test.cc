@@ -1,4 +1,4 @@
-#include "engine/platform/recording_processes.h"
+#include "doubles/recording_processes.h"
 
 #include <gtest/gtest.h>
 

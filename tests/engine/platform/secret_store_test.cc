@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "doubles/memory_secret_store.h"
 #include "engine/platform/libsecret_store.h"
-#include "engine/platform/memory_secret_store.h"
 #include "engine/platform/secret_store_error.h"
 #include "support/pump.h"
 

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "app/screens/screen_test_fixture.h"
+#include "doubles/scripted_file_chooser.h"
 #include "engine/json/json_text.h"
 #include "engine/platform/gio_files.h"
-#include "engine/platform/scripted_file_chooser.h"
 #include "engine/platform/temporary_folder.h"
+#include "support/test_environment.h"
 
 namespace vorn::test {
 
@@ -55,7 +56,7 @@ class CreatorAvatarsTest : public ScreenTest {
 
     // The editors folder, named by the secret store's "unity" entry.
     std::filesystem::create_directories(editorsFolder() + "/" + kVersion + "/Editor");
-    std::filesystem::copy_file(VORN_BINARY_DIR "/bin/vorn-unity-editor", editorProgram());
+    std::filesystem::copy_file(test::binaryPath("bin/vorn-unity-editor"), editorProgram());
     store("unity", editorsFolder());
 
     signInCreator();

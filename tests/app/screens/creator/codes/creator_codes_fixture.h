@@ -16,9 +16,9 @@
 #include "app/models/api/code.h"
 #include "app/screens/screen_test_fixture.h"
 #include "app/widgets/material_refresh.h"
-#include "engine/platform/memory_clipboard.h"
-#include "engine/ui/card.h"
 #include "app/widgets/widget_host_page.h"
+#include "doubles/memory_clipboard.h"
+#include "engine/ui/card.h"
 
 namespace vorn::test {
 

@@ -12,7 +12,7 @@
 
 #include "app/screens/user/upload/buyer_screen_fixture.h"
 #include "app/screens/user/upload/uploading_screen.h"
-#include "engine/platform/memory_clipboard.h"
+#include "doubles/memory_clipboard.h"
 #include "engine/ui/app_bar.h"
 
 namespace vorn::test {

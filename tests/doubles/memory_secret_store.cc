@@ -1,4 +1,4 @@
-#include "engine/platform/memory_secret_store.h"
+#include "doubles/memory_secret_store.h"
 
 #include "engine/platform/secret_store_error.h"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/scripted_file_chooser.h"
+#include "doubles/scripted_file_chooser.h"
 
 #include <utility>
 

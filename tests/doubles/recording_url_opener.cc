@@ -1,4 +1,4 @@
-#include "engine/platform/recording_url_opener.h"
+#include "doubles/recording_url_opener.h"
 
 #include <utility>
 
