@@ -14,6 +14,7 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 
 namespace vorn {
 namespace {
@@ -71,10 +72,7 @@ HomeScreen::HomeScreen()
   slogan_.get_style_context()->add_class("m3-title-medium");
 
   noticeText_.get_style_context()->add_class("m3-tertiary-text");
-  noticeText_.set_margin_top(16);
-  noticeText_.set_margin_bottom(16);
-  noticeText_.set_margin_start(24);
-  noticeText_.set_margin_end(24);
+  engine::setMargins(noticeText_, 16, 24);
   notice_.add(noticeText_);
   notice_.set_halign(Gtk::ALIGN_CENTER);
   notice_.setOnActivate([] { openPage(settings().siteBase + "/download"); });

@@ -17,6 +17,7 @@
 #include "engine/net/http_client.h"
 #include "engine/net/percent_encoding.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn {
@@ -37,10 +38,7 @@ LinkUploadScreen::LinkUploadScreen(std::string code)
 
   codeLabel_.get_style_context()->add_class("m3-title-medium");
   codeLabel_.set_selectable(true);
-  codeLabel_.set_margin_top(16);
-  codeLabel_.set_margin_bottom(16);
-  codeLabel_.set_margin_start(24);
-  codeLabel_.set_margin_end(24);
+  engine::setMargins(codeLabel_, 16, 24);
   codeCard_.add(codeLabel_);
   codeCard_.set_halign(Gtk::ALIGN_CENTER);
 

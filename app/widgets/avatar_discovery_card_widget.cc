@@ -11,6 +11,7 @@
 
 #include "app/widgets/rounded_rectangle.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/layout.h"
 
 namespace vorn {
 namespace {
@@ -56,10 +57,7 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
       image_(static_cast<int>(id), false),
       badge_(badgeButton_, 100),
       namePanel_(nameLabel_, 15) {
-  set_margin_top(kCardMargin);
-  set_margin_bottom(kCardMargin);
-  set_margin_start(kCardMargin);
-  set_margin_end(kCardMargin);
+  engine::setMargins(*this, kCardMargin);
   set_size_request(maxWidth_ - 2 * kCardMargin, kHeight - 2 * kCardMargin);
 
   image_.set_hexpand(true);
@@ -100,15 +98,11 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   nameLabel_.set_ellipsize(Pango::ELLIPSIZE_END);
   Pango::AttrList attributes = nameAttributes(kNameSize);
   nameLabel_.set_attributes(attributes);
-  nameLabel_.set_margin_start(kNamePaddingX);
-  nameLabel_.set_margin_end(kNamePaddingX);
-  nameLabel_.set_margin_top(kNamePaddingY);
-  nameLabel_.set_margin_bottom(kNamePaddingY);
+  engine::setMargins(nameLabel_, kNamePaddingY, kNamePaddingX);
   nameLabel_.get_style_context()->add_provider(cardStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   namePanel_.set_halign(Gtk::ALIGN_FILL);
   namePanel_.set_valign(Gtk::ALIGN_END);
-  namePanel_.set_margin_start(kPanelMargin);
-  namePanel_.set_margin_end(kPanelMargin);
+  engine::setHorizontalMargins(namePanel_, kPanelMargin);
   namePanel_.set_margin_bottom(kPanelMargin);
   overlay_.add_overlay(namePanel_);
 

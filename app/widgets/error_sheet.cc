@@ -3,6 +3,8 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include "engine/ui/layout.h"
+
 namespace vorn {
 namespace {
 
@@ -16,10 +18,7 @@ ErrorSheet::ErrorSheet(const std::string& text) : root_(Gtk::ORIENTATION_VERTICA
   text_.set_line_wrap(true);
   text_.set_justify(Gtk::JUSTIFY_CENTER);
   // The sheet's surface draws no padding of its own.
-  text_.set_margin_top(24);
-  text_.set_margin_bottom(24);
-  text_.set_margin_start(24);
-  text_.set_margin_end(24);
+  engine::setMargins(text_, 24);
   root_.pack_start(text_, Gtk::PACK_SHRINK);
   root_.show_all();
 }

@@ -1,6 +1,7 @@
 #include "app/widgets/options_floating_button.h"
 
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 
 namespace vorn {
 namespace {
@@ -16,10 +17,7 @@ OptionsFloatingButton::OptionsFloatingButton(const std::vector<Gtk::Widget*>& op
       optionsBox_(Gtk::ORIENTATION_VERTICAL, 12),
       icons_(kIconFadeMs) {
   // Floats at the bottom right when laid on a page's overlay.
-  set_halign(Gtk::ALIGN_END);
-  set_valign(Gtk::ALIGN_END);
-  set_margin_end(kEdgeMargin);
-  set_margin_bottom(kEdgeMargin);
+  engine::floatAtBottomEnd(*this, kEdgeMargin);
 
   closedBox_.set_size_request(kClosedBoxSize, kClosedBoxSize);
   optionsBox_.set_halign(Gtk::ALIGN_CENTER);

@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/modal_options.h"
 #include "engine/ui/navigator.h"
 
@@ -125,10 +126,7 @@ ProfileCreatorScreen::ProfileCreatorScreen()
   column_.pack_start(views_, Gtk::PACK_EXPAND_WIDGET);
 
   engine::styleFab(save_, "document-save-symbolic", "Save");
-  save_.set_halign(Gtk::ALIGN_END);
-  save_.set_valign(Gtk::ALIGN_END);
-  save_.set_margin_end(16);
-  save_.set_margin_bottom(16);
+  engine::floatAtBottomEnd(save_);
   save_.signal_clicked().connect([this] { save(); });
   save_.set_no_show_all(true);
 

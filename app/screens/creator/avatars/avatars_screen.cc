@@ -16,6 +16,7 @@
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn {
@@ -54,8 +55,7 @@ AvatarScreen::AvatarScreen()
   engine::styleIconButton(help_, "help-browser-symbolic", "SDK Help");
   help_.signal_clicked().connect([this] { openHelpDialog(); });
   versionRow_.set_margin_top(16);
-  versionRow_.set_margin_start(16);
-  versionRow_.set_margin_end(16);
+  engine::setHorizontalMargins(versionRow_, 16);
   versionRow_.pack_start(versionLabel_, Gtk::PACK_SHRINK);
   versionRow_.pack_start(versions_, Gtk::PACK_SHRINK);
   versionRow_.pack_start(help_, Gtk::PACK_SHRINK);

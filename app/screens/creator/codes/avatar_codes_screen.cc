@@ -7,6 +7,7 @@
 #include "app/screens/creator/codes/lookup_code_screen.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/route_options.h"
 
 namespace vorn {
@@ -16,13 +17,6 @@ constexpr int kCardWidth = 500;
 // Every card holds the same three lines, so one height fits them all.
 constexpr int kCardHeight = 140;
 constexpr int kGap = 16;
-
-void setMargins(Gtk::Widget& widget, int margin) {
-  widget.set_margin_top(margin);
-  widget.set_margin_bottom(margin);
-  widget.set_margin_start(margin);
-  widget.set_margin_end(margin);
-}
 
 }  // namespace
 
@@ -49,7 +43,7 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
   resetAll_.signal_clicked().connect([this] { tasks().spawn(resetAll()); });
   cards_.set_hexpand(true);
   cards_.set_margin_bottom(96);  // the last row stays clear of "Refresh"
-  setMargins(listing_, kGap);
+  engine::setMargins(listing_, kGap);
   listing_.pack_start(resetAll_, Gtk::PACK_SHRINK);
   listing_.pack_start(cards_, Gtk::PACK_SHRINK);
 
@@ -64,7 +58,7 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
   engine::styleFab(refreshButton_, "view-refresh-symbolic", "Refresh");
   refreshButton_.set_halign(Gtk::ALIGN_END);
   refreshButton_.set_valign(Gtk::ALIGN_END);
-  setMargins(refreshButton_, kGap);
+  engine::setMargins(refreshButton_, kGap);
   refreshHandle_.drive(refreshButton_);
 
   root_.add(column_);
@@ -103,12 +97,9 @@ void AvatarCodes::showCodes() {
 std::unique_ptr<Gtk::Widget> AvatarCodes::makeCodeCard(const std::shared_ptr<Code>& code) {
   auto card = std::make_unique<engine::Card>();
   card->set_size_request(kCardWidth, kCardHeight);
-  card->set_margin_start(kGap / 2);
-  card->set_margin_end(kGap / 2);
-  card->set_margin_top(kGap / 2);
-  card->set_margin_bottom(kGap / 2);
+  engine::setMargins(*card, kGap / 2);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  setMargins(*column, kGap);
+  engine::setMargins(*column, kGap);
 
   auto* created = Gtk::make_managed<Gtk::Label>(code->created);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);

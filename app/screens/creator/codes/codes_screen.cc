@@ -9,6 +9,7 @@
 #include "app/widgets/error_sheet.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/modal_options.h"
 #include "engine/ui/navigator.h"
 
@@ -20,13 +21,6 @@ constexpr int kBelowSearchBar = 65;
 constexpr int kRowWidth = 400;
 constexpr int kRowHeight = 64;
 constexpr int kLimitFieldWidth = 50;
-
-void setMargins(Gtk::Widget& widget, int margin) {
-  widget.set_margin_top(margin);
-  widget.set_margin_bottom(margin);
-  widget.set_margin_start(margin);
-  widget.set_margin_end(margin);
-}
 
 // The keys with which the slider moves; their release ends a move made by
 // keyboard, as letting go of the mouse ends a drag.
@@ -103,8 +97,7 @@ CodesScreen::CodesScreen()
   rows_.set_margin_bottom(96);  // the last row stays clear of "Refresh"
 
   listing_.set_margin_top(kBelowSearchBar);
-  listing_.set_margin_start(kGap);
-  listing_.set_margin_end(kGap);
+  engine::setHorizontalMargins(listing_, kGap);
   listing_.pack_start(limitRow_, Gtk::PACK_SHRINK);
   listing_.pack_start(line_, Gtk::PACK_SHRINK);
   listing_.pack_start(rows_, Gtk::PACK_SHRINK);
@@ -117,13 +110,13 @@ CodesScreen::CodesScreen()
   searchBar_.setIcon("system-search-symbolic");
   searchBar_.set_valign(Gtk::ALIGN_START);
   searchBar_.set_halign(Gtk::ALIGN_FILL);
-  setMargins(searchBar_, 8);
+  engine::setMargins(searchBar_, 8);
   searchBar_.signalSubmit().connect([this] { tasks().spawn(search()); });
 
   engine::styleFab(refreshButton_, "view-refresh-symbolic", "Refresh");
   refreshButton_.set_halign(Gtk::ALIGN_END);
   refreshButton_.set_valign(Gtk::ALIGN_END);
-  setMargins(refreshButton_, kGap);
+  engine::setMargins(refreshButton_, kGap);
   refreshHandle_.drive(refreshButton_);
 
   root_.add(refresh_);
@@ -160,10 +153,9 @@ void CodesScreen::showContent() {
 std::unique_ptr<Gtk::Widget> CodesScreen::makeAvatarRow(const std::shared_ptr<AvatarCodeList>& avatar) {
   auto card = std::make_unique<engine::Card>();
   card->set_size_request(kRowWidth, kRowHeight);
-  setMargins(*card, kGap / 2);
+  engine::setMargins(*card, kGap / 2);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  row->set_margin_start(kGap);
-  row->set_margin_end(kGap);
+  engine::setHorizontalMargins(*row, kGap);
 
   auto* count = Gtk::make_managed<Gtk::Label>();
   count->set_markup("<span foreground=\"grey\">" + std::to_string(avatar->count) + "</span>");

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/route_options.h"
 
 namespace vorn {
@@ -40,10 +41,7 @@ LookupCodeScreen::LookupCodeScreen(std::shared_ptr<Code> code, std::string avata
   avatar_.set_margin_top(kGap);
   status_.set_margin_top(kGap);
 
-  userField_.set_margin_top(8);
-  userField_.set_margin_bottom(8);
-  userField_.set_margin_start(8);
-  userField_.set_margin_end(8);
+  engine::setMargins(userField_, 8);
   userCard_.add(userField_);
   userCard_.set_margin_top(8);
 
@@ -56,10 +54,7 @@ LookupCodeScreen::LookupCodeScreen(std::shared_ptr<Code> code, std::string avata
   buttons_.pack_start(reset_, Gtk::PACK_SHRINK);
   buttons_.pack_start(use_, Gtk::PACK_SHRINK);
 
-  content_.set_margin_top(kGap);
-  content_.set_margin_bottom(kGap);
-  content_.set_margin_start(kGap);
-  content_.set_margin_end(kGap);
+  engine::setMargins(content_, kGap);
   content_.pack_start(codeField_, Gtk::PACK_SHRINK);
   content_.pack_start(avatar_, Gtk::PACK_SHRINK);
   content_.pack_start(created_, Gtk::PACK_SHRINK);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 
 namespace vorn {
 
@@ -24,10 +25,7 @@ RedeemSheet::RedeemSheet(std::function<bool()> refused)
   buttons_.pack_start(redeem_, Gtk::PACK_SHRINK);
 
   // The sheet's surface draws no padding of its own.
-  set_margin_top(16);
-  set_margin_bottom(16);
-  set_margin_start(24);
-  set_margin_end(24);
+  engine::setMargins(*this, 16, 24);
   pack_start(code_, Gtk::PACK_SHRINK);
   pack_start(buttons_, Gtk::PACK_SHRINK);
   show_all();

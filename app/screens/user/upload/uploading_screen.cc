@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn {
@@ -59,8 +60,7 @@ UploadingScreen::UploadingScreen(std::string name, int avatarId, VrcCode code)
 
   root_.set_valign(Gtk::ALIGN_CENTER);
   root_.set_halign(Gtk::ALIGN_CENTER);
-  root_.set_margin_start(24);
-  root_.set_margin_end(24);
+  engine::setHorizontalMargins(root_, 24);
   for (Gtk::Widget* child : std::initializer_list<Gtk::Widget*>{&title_, &imageCard_, &statusLabel_, &spinner_,
                                                                &exit_, &warning_}) {
     root_.pack_start(*child, Gtk::PACK_SHRINK);

@@ -1,0 +1,27 @@
+#include "engine/ui/layout.h"
+
+#include <gtkmm/widget.h>
+
+namespace vorn::engine {
+
+void setMargins(Gtk::Widget& widget, int all) { setMargins(widget, all, all); }
+
+void setMargins(Gtk::Widget& widget, int vertical, int horizontal) {
+  widget.set_margin_top(vertical);
+  widget.set_margin_bottom(vertical);
+  setHorizontalMargins(widget, horizontal);
+}
+
+void setHorizontalMargins(Gtk::Widget& widget, int horizontal) {
+  widget.set_margin_start(horizontal);
+  widget.set_margin_end(horizontal);
+}
+
+void floatAtBottomEnd(Gtk::Widget& widget, int margin) {
+  widget.set_halign(Gtk::ALIGN_END);
+  widget.set_valign(Gtk::ALIGN_END);
+  widget.set_margin_end(margin);
+  widget.set_margin_bottom(margin);
+}
+
+}  // namespace vorn::engine
