@@ -18,6 +18,7 @@
 #include "engine/platform/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn {
@@ -81,7 +82,21 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
       urlWarningText_(" Having a page url will result in the avatar appearing in the discovery tab"),
       platformLabel_("Selected platform"),
       tags_(Gtk::ORIENTATION_VERTICAL, 4) {
-  // The thumbnail panel: a tap chooses and uploads a new picture.
+  buildThumbnailPanel();
+  buildForm();
+  buildBody();
+
+  engine::styleFab(save_, "document-save-symbolic", "Save avatar details");
+  engine::floatAtBottomEnd(save_);
+  save_.signal_clicked().connect([this] { tasks().spawn(save()); });
+
+  root_.add(column_);
+  root_.add_overlay(save_);
+  root_.show_all();
+}
+
+// The thumbnail panel: a tap chooses and uploads a new picture.
+void AvatarEditScreen::buildThumbnailPanel() {
   paintText(uploadTitle_, std::nullopt, 18, true);
   paintText(uploadNote_, kHintGrey, 12);
   thumbnailTitleColumn_.set_border_width(8);
@@ -104,8 +119,11 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
   thumbnail_.set_valign(Gtk::ALIGN_START);
   thumbnail_.setAccessibleName("Upload Thumbnail");
   thumbnail_.setOnActivate([this] { tasks().spawn(chooseThumbnail()); });
+}
 
-  // The form.
+// Name, store page (with its warning), platform, content tags and a section
+// per web store.
+void AvatarEditScreen::buildForm() {
   name_.setText(avatar_->name);
   name_.signalChanged().connect([this] {
     avatarName_ = name_.text();
@@ -136,8 +154,23 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
     avatar_->platform = kPlatformTypes[static_cast<std::size_t>(index)];
     requestRedraw();
   });
+  buildTagBoxes();
 
-  // The tag boxes edit the record's own list at once.
+  form_.set_size_request(kPanelWidth, -1);
+  form_.pack_start(name_, Gtk::PACK_SHRINK);
+  form_.pack_start(url_, Gtk::PACK_SHRINK);
+  form_.pack_start(urlWarning_, Gtk::PACK_SHRINK);
+  form_.pack_start(platformLabel_, Gtk::PACK_SHRINK);
+  form_.pack_start(platform_, Gtk::PACK_SHRINK);
+  form_.pack_start(tags_, Gtk::PACK_SHRINK);
+  for (StoreForm& store : stores_) {
+    sections_.push_back(std::make_unique<StoreSection>(store, [this] { requestRedraw(); }));
+    form_.pack_start(*sections_.back(), Gtk::PACK_SHRINK);
+  }
+}
+
+// The tag boxes edit the record's own list at once.
+void AvatarEditScreen::buildTagBoxes() {
   for (AvatarTags tag : kChoosableTags) {
     auto box = std::make_unique<Gtk::CheckButton>(tagLabel(tag));
     box->signal_toggled().connect([this, tag, shown = box.get()] {
@@ -153,19 +186,10 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
     tags_.pack_start(*box, Gtk::PACK_SHRINK);
     tagBoxes_.push_back(std::move(box));
   }
+}
 
-  form_.set_size_request(kPanelWidth, -1);
-  form_.pack_start(name_, Gtk::PACK_SHRINK);
-  form_.pack_start(url_, Gtk::PACK_SHRINK);
-  form_.pack_start(urlWarning_, Gtk::PACK_SHRINK);
-  form_.pack_start(platformLabel_, Gtk::PACK_SHRINK);
-  form_.pack_start(platform_, Gtk::PACK_SHRINK);
-  form_.pack_start(tags_, Gtk::PACK_SHRINK);
-  for (StoreForm& store : stores_) {
-    sections_.push_back(std::make_unique<StoreSection>(store, [this] { requestRedraw(); }));
-    form_.pack_start(*sections_.back(), Gtk::PACK_SHRINK);
-  }
-
+// The form beside or under the thumbnail, scrolled below the app bar.
+void AvatarEditScreen::buildBody() {
   // Side by side when the window is wide enough, else one under the other.
   body_.set_selection_mode(Gtk::SELECTION_NONE);
   body_.set_homogeneous(true);
@@ -184,17 +208,6 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
   scroller_.set_vexpand(true);
   column_.pack_start(appBar_, Gtk::PACK_SHRINK);
   column_.pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
-
-  engine::styleFab(save_, "document-save-symbolic", "Save avatar details");
-  save_.set_halign(Gtk::ALIGN_END);
-  save_.set_valign(Gtk::ALIGN_END);
-  save_.set_margin_end(16);
-  save_.set_margin_bottom(16);
-  save_.signal_clicked().connect([this] { tasks().spawn(save()); });
-
-  root_.add(column_);
-  root_.add_overlay(save_);
-  root_.show_all();
 }
 
 void AvatarEditScreen::initState() { redraw(); }

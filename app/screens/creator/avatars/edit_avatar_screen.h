@@ -82,6 +82,12 @@ class AvatarEditScreen : public engine::Page {
   StoreForm& store(std::size_t index) { return stores_[index]; }
 
  private:
+  // The constructor's sections, in the order of the widget tree above.
+  void buildThumbnailPanel();
+  void buildForm();
+  void buildTagBoxes();
+  void buildBody();
+
   engine::Task<void> save();
   engine::Task<void> chooseThumbnail();
   void showImageError();
