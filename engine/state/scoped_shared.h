@@ -4,11 +4,15 @@
 // instance for as long as any handle is alive. When the last handle goes
 // away the T is discarded, and the next acquire() creates a new one.
 //
-//   inline engine::ScopedShared<VrcCodeState> vrcCodeStateProvider;
+//   // one provider for the process, reached through a function
+//   ScopedShared<Basket>& basketProvider() {
+//     static ScopedShared<Basket> provider;
+//     return provider;
+//   }
 //
-//   // in a page state: hold the state and redraw on each announcement
-//   codes_ = vrcCodeStateProvider.watch([this] { redraw(); });
-//   codes_->setCodes(list);
+//   // in a page's initState(): hold the state, redraw on each announcement
+//   basket_ = basketProvider().watch([this] { requestRedraw(); });
+//   basket_->add(item);
 //
 // T is usually an Observable. Everything runs on the one UI thread.
 #pragma once

@@ -204,10 +204,10 @@ engine::Task<bool> UploadAvatar::finishUpload(const VrcFile& file, UploadType ty
 }
 
 engine::Task<std::optional<engine::Json>> UploadAvatar::obtainDetails(std::string code) {
-  // 1. Signed out: there is no session to ask with.
+  // Signed out: there is no session to ask with.
   if (!VrcUser::instance().loggedIn) co_return std::nullopt;
 
-  // 2. The details, whole.
+  // The details, whole.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(detailsRequest(code));
   if (response.status != 200) {
     printRefusal(response);

@@ -17,20 +17,20 @@ bool isTrue(const std::optional<engine::Json>& reply, const char* key) {
 
 engine::Task<std::optional<std::vector<std::string>>> vornUpload(std::int64_t uploadId, std::string url,
                                                                  const VrcAvatar& avatar, VornUploadType type) {
-  // 1. The relay gets ready for this part.
+  // The relay gets ready for this part.
   const std::optional<engine::Json> started =
       co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::start, type);
   if (!isTrue(started, "ready")) co_return std::nullopt;
 
-  // 2. The copy; its reply is the report of whether it is complete.
+  // The copy; its reply is the report of whether it is complete.
   const std::optional<engine::Json> uploaded =
       co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::upload, type);
   if (!isTrue(uploaded, "uploaded")) co_return std::nullopt;
 
-  // 3. The storage's etag of the part, if it gave one.
+  // The storage's etag of the part, if it gave one.
   const std::optional<std::string> etag = engine::JsonReader(*uploaded).object("upload").optionalString("etag");
 
-  // 4. The relay closes the part. Its reply is not looked at, so one that
+  // The relay closes the part. Its reply is not looked at, so one that
   // is not JSON does not undo a copy the relay has already reported; a
   // request that could not be completed still fails the task.
   try {
@@ -38,7 +38,7 @@ engine::Task<std::optional<std::vector<std::string>>> vornUpload(std::int64_t up
   } catch (const engine::JsonError&) {
   }
 
-  // 5.
+  // Without an etag VRChat cannot finish the part.
   if (!etag || etag->empty()) co_return std::nullopt;
   co_return std::vector<std::string>{*etag};
 }

@@ -56,10 +56,10 @@ std::vector<VrcCode> VrcCode::fromJsonList(const engine::Json& json) {
 }
 
 engine::Task<std::vector<VrcCode>> VrcCode::myCodes() {
-  // 1. Signed out: nothing to ask for.
+  // Signed out: nothing to ask for.
   if (!VrcUser::instance().loggedIn) co_return std::vector<VrcCode>{};
 
-  // 2. The list, read whole.
+  // The list, read whole.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(myCodesRequest());
   if (response.status != 200) co_return std::vector<VrcCode>{};
   co_return fromJsonList(engine::parseJson(response.text()));

@@ -72,12 +72,12 @@ engine::Task<std::optional<std::string>> PublishRun::run() {
 }
 
 engine::Task<std::optional<std::string>> PublishRun::steps() {
-  // 1. The upload details of the code.
+  // The upload details of the code.
   onError(kDetailsFailed);
   const std::optional<engine::Json> details = co_await UploadAvatar::obtainDetails(code_);
   if (!details) co_return kDetailsFailed;
 
-  // 2. What to publish; details that do not read stop the run like a refusal.
+  // What to publish; details that do not read stop the run like a refusal.
   const engine::JsonReader upload = engine::JsonReader(*details).object("upload");
   avatar_ = VrcAvatar::fromJson(upload.object("avatar"));
   thumbnail_ = VrcFile::fromJson(upload.object("image"), upload.object("image_signature"), FileExtension::image);
@@ -87,37 +87,35 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
   uploadId_ = upload.integer("id");
   thumbnail_.name = "image-1200x900-" + avatar_.name;
 
-  // 3.
   status("Creating file records");
 
-  // 4. The thumbnail. Without its record the PC bundle is skipped too.
+  // The thumbnail. Without its record the PC bundle is skipped too.
   const FileResult thumbnail = co_await publishFile(thumbnail_, kThumbnail);
   if (thumbnail.failure) co_return thumbnail.failure;
 
-  // 5. The PC bundle, when the details carry one.
+  // The PC bundle, when the details carry one.
   if (thumbnail.recordCreated && pcBundle_) {
     const FileResult pc = co_await publishFile(*pcBundle_, kPcBundle);
     if (pc.failure) co_return pc.failure;
   }
 
-  // 6. The Android bundle, when the details carry one.
+  // The Android bundle, when the details carry one.
   if (androidBundle_) {
     const FileResult android = co_await publishFile(*androidBundle_, kAndroidBundle);
     if (android.failure) co_return android.failure;
   }
 
-  // 7.
   status("Creating avatar");
 
-  // 8.
+  // An avatar needs at least one bundle.
   if (!pcBundle_ && !androidBundle_) co_return "Failed to create avatar, broken assets";
 
-  // 9. Refused before sending when a file it points at has no record, or
+  // Refused before sending when a file it points at has no record, or
   // when the bundle its platform needs is missing.
   onError(kAvatarFailed);
   if (!co_await UploadAvatar::createAvatar(avatar_, pcBundle_, thumbnail_, androidBundle_)) co_return kAvatarFailed;
 
-  // 10. A multiplatform avatar gets its Android bundle attached.
+  // A multiplatform avatar gets its Android bundle attached.
   if (avatar_.platform == 2) {
     status("Applying android avatar");
     onError(kAndroidFailed);
@@ -125,7 +123,7 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
     if (!co_await UploadAvatar::updateAvatar(avatar_, *androidBundle_)) co_return kAndroidFailed;
   }
 
-  // 11.
+  // The code is used now: the shared list is fetched again.
   co_await refreshCodes();
   co_return std::nullopt;
 }
