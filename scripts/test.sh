@@ -8,7 +8,7 @@
 # check; CI always runs both).
 #
 # Tests run in parallel: what they share (the keyring, the stand-in's fixed
-# ports) is named by a resource lock in tests/CMakeLists.txt. Most tests
+# ports) holds a resource lock, see tests/CMakeLists.txt. Most tests
 # spend their time waiting for replies and frames, so a job more than there
 # are cores keeps the cores busy. VORN_TEST_JOBS overrides the count.
 set -eu
