@@ -16,20 +16,20 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-# A display number nobody uses.
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-  display=$((display + 1))
-done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$state/xvfb.log" 2>&1 &
+# A display of our own. Xvfb picks a free number itself and writes it to
+# the file once it accepts connections, so sessions started side by side
+# (parallel builds, several checkouts) never share or race for one.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$state/display" >"$state/xvfb.log" 2>&1 &
 xvfb_pid=$!
-export DISPLAY=":$display"
 tries=0
-until [ -e "/tmp/.X11-unix/X$display" ]; do
+until [ -s "$state/display" ]; do
   tries=$((tries + 1))
-  if [ $tries -gt 100 ]; then echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1; fi
+  if [ $tries -gt 200 ] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "Xvfb did not start" >&2; cat "$state/xvfb.log" >&2; exit 1
+  fi
   sleep 0.05
 done
+export DISPLAY=":$(head -n 1 "$state/display")"
 
 # A keyring of our own, unlocked, so the secret store works without prompts.
 # The empty line is the (empty) password: without one the daemon creates no
