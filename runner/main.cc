@@ -1,6 +1,8 @@
+#include "engine/embedding/startup_trace.h"
 #include "my_application.h"
 
 int main(int argc, char** argv) {
+  vorn::engine::markStartup("main");
   g_autoptr(MyApplication) app = my_application_new();
   return g_application_run(G_APPLICATION(app), argc, argv);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/embedding/engine_project.h"
 #include "engine/embedding/engine_view.h"
+#include "engine/embedding/startup_trace.h"
 #include "generated_plugin_registrant.h"
 #include "vorn/build_settings.h"
 
@@ -41,6 +42,7 @@ static void my_application_activate(GApplication* application) {
     return;
   }
 
+  vorn::engine::markStartup("activate");
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(application)));
   if (my_application_use_header_bar(window)) {
     GtkHeaderBar* header_bar = GTK_HEADER_BAR(gtk_header_bar_new());
@@ -66,12 +68,14 @@ static void my_application_activate(GApplication* application) {
 
   gtk_widget_grab_focus(GTK_WIDGET(view));
   g_object_unref(project);
+  vorn::engine::markStartup("window-ready");
 }
 
 // Runs in every process that is started, before any instance logic.
 static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments,
                                                   int* exit_status) {
   MyApplication* self = MY_APPLICATION(application);
+  vorn::engine::markStartup("command-line");
   // The program name is not an argument of the application.
   g_strfreev(self->entrypoint_arguments);
   self->entrypoint_arguments = g_strdupv(*arguments + 1);
@@ -93,6 +97,7 @@ static gboolean my_application_local_command_line(GApplication* application, gch
 
 static void my_application_startup(GApplication* application) {
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+  vorn::engine::markStartup("gtk-ready");
 }
 
 static void my_application_shutdown(GApplication* application) {

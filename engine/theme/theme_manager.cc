@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "engine/embedding/startup_trace.h"
 #include "engine/theme/bundled_fonts.h"
 #include "engine/theme/theme_stylesheet.h"
 
@@ -15,6 +16,7 @@ ThemeManager& ThemeManager::instance() {
 void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
   stop();
   BundledFonts::registerAll();
+  markStartup("fonts-registered");
   seed_ = seedArgb;
   source_ = std::make_unique<BrightnessSource>(options);
   source_->signalChanged().connect([this](Brightness brightness) { apply(brightness); });
