@@ -17,10 +17,13 @@ namespace {
 
 class HomeScreenTest : public ScreenTest {
  protected:
-  // Opens the page and waits for its version check to end.
+  // Opens the page and waits for its version check, which starts right
+  // after the page's first frame, to end.
   HomeScreen* openChecked() {
+    const std::size_t asked = requestsTo("api", "GET", "/version").size();
     HomeScreen* page = show(std::make_unique<HomeScreen>());
-    EXPECT_TRUE(runUntil([&] { return page->tasks().pending() == 0; }));
+    EXPECT_TRUE(runUntil(
+        [&] { return requestsTo("api", "GET", "/version").size() > asked && page->tasks().pending() == 0; }));
     drainPending();
     return page;
   }
