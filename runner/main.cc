@@ -1,9 +1,11 @@
+#include "engine/embedding/heap_policy.h"
 #include "engine/embedding/startup_trace.h"
 #include "my_application.h"
 #include "without_opengl.h"
 
 int main(int argc, char** argv) {
   vorn::engine::markStartup("main");
+  vorn::engine::keepLargeBlocksOutOfTheHeap();
   runner_prepare_gtk_without_opengl(argv[0]);
   g_autoptr(MyApplication) app = my_application_new();
   return g_application_run(G_APPLICATION(app), argc, argv);
