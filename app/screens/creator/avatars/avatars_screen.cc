@@ -23,6 +23,10 @@ namespace vorn {
 namespace {
 
 constexpr int kCardWidth = 500;
+// Every card has the same height, so the column builds only the cards near
+// the view.
+constexpr int kCardHeight = 140;
+constexpr int kGap = 16;
 
 Gtk::Image* makeIcon(const std::string& iconName) {
   auto* icon = Gtk::make_managed<Gtk::Image>();
@@ -42,7 +46,7 @@ AvatarScreen::AvatarScreen()
       empty_(Gtk::ORIENTATION_VERTICAL, 8),
       noAvatars_("No avatars!"),
       hint_(Gtk::ORIENTATION_HORIZONTAL),
-      cards_(Gtk::ORIENTATION_VERTICAL, 16),
+      cards_(kCardWidth + kGap, kCardHeight + kGap, 1),
       options_({&refreshButton_, &createButton_}) {
   versions_.get_accessible()->set_name("Unity Version");
   versions_.signal_changed().connect([this] {
@@ -72,7 +76,7 @@ AvatarScreen::AvatarScreen()
   empty_.pack_start(noAvatars_, Gtk::PACK_SHRINK);
   empty_.pack_start(hint_, Gtk::PACK_SHRINK);
 
-  cards_.set_halign(Gtk::ALIGN_CENTER);
+  cards_.set_hexpand(true);
   cards_.set_valign(Gtk::ALIGN_START);
   cards_.set_margin_bottom(96);  // the last card stays clear of the options
 
@@ -150,38 +154,42 @@ void AvatarScreen::showVersions() {
 void AvatarScreen::showCards() {
   if (!cardsStale_) return;
   cardsStale_ = false;
-  // The cards are managed: taking one out of the column deletes it.
-  for (Gtk::Widget* shown : cards_.get_children()) cards_.remove(*shown);
-  for (const std::shared_ptr<Avatar>& avatar : avatars_) {
-    auto* card = Gtk::make_managed<engine::Card>();
-    card->set_size_request(kCardWidth, -1);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    column->set_border_width(16);
-    auto* id = makeLabel("Id: " + std::to_string(avatar->id));
-    id->set_halign(Gtk::ALIGN_START);
-    auto* name = makeLabel(avatar->name);
-    name->set_halign(Gtk::ALIGN_START);
-    name->set_ellipsize(Pango::ELLIPSIZE_END);
-    name->set_single_line_mode(true);
-    name->set_max_width_chars(40);
-    name->set_hexpand(true);
-    name->set_xalign(0);
-    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    buttons->set_halign(Gtk::ALIGN_END);
-    Gtk::Button* edit = engine::makeElevatedButton("Edit");
-    edit->signal_clicked().connect([this, avatar] { openEditor(avatar); });
-    Gtk::Button* prepare = engine::makeElevatedButton("Prepare SDK");
-    const std::int64_t avatarId = avatar->id;
-    prepare->signal_clicked().connect([this, avatarId] { tasks().spawn(prepareSdk(avatarId)); });
-    buttons->pack_start(*edit, Gtk::PACK_SHRINK);
-    buttons->pack_start(*prepare, Gtk::PACK_SHRINK);
-    column->pack_start(*id, Gtk::PACK_SHRINK);
-    column->pack_start(*name, Gtk::PACK_SHRINK);
-    column->pack_start(*buttons, Gtk::PACK_SHRINK);
-    card->add(*column);
-    card->show_all();
-    cards_.pack_start(*card, Gtk::PACK_SHRINK);
-  }
+  // The builder holds the list it was given, so a listing that replaces
+  // `avatars_` leaves the cards being built consistent until the next redraw.
+  std::vector<std::shared_ptr<Avatar>> shown = avatars_;
+  cards_.setItems(shown.size(), [this, shown](std::size_t index) { return makeCard(shown[index]); });
+}
+
+std::unique_ptr<Gtk::Widget> AvatarScreen::makeCard(const std::shared_ptr<Avatar>& avatar) {
+  auto card = std::make_unique<engine::Card>();
+  card->set_size_request(kCardWidth, kCardHeight);
+  engine::setMargins(*card, kGap / 2);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->set_border_width(16);
+  auto* id = makeLabel("Id: " + std::to_string(avatar->id));
+  id->set_halign(Gtk::ALIGN_START);
+  auto* name = makeLabel(avatar->name);
+  name->set_halign(Gtk::ALIGN_START);
+  name->set_ellipsize(Pango::ELLIPSIZE_END);
+  name->set_single_line_mode(true);
+  name->set_max_width_chars(40);
+  name->set_hexpand(true);
+  name->set_xalign(0);
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  buttons->set_halign(Gtk::ALIGN_END);
+  Gtk::Button* edit = engine::makeElevatedButton("Edit");
+  edit->signal_clicked().connect([this, avatar] { openEditor(avatar); });
+  Gtk::Button* prepare = engine::makeElevatedButton("Prepare SDK");
+  const std::int64_t avatarId = avatar->id;
+  prepare->signal_clicked().connect([this, avatarId] { tasks().spawn(prepareSdk(avatarId)); });
+  buttons->pack_start(*edit, Gtk::PACK_SHRINK);
+  buttons->pack_start(*prepare, Gtk::PACK_SHRINK);
+  column->pack_start(*id, Gtk::PACK_SHRINK);
+  column->pack_start(*name, Gtk::PACK_SHRINK);
+  column->pack_start(*buttons, Gtk::PACK_SHRINK);
+  card->add(*column);
+  card->show_all();
+  return card;
 }
 
 void AvatarScreen::openEditor(const std::shared_ptr<Avatar>& avatar) {

@@ -12,7 +12,8 @@
 //   │       ├── empty_ (centred column)                        (no records)
 //   │       │   ├── noAvatars_ "No avatars!" (large)
 //   │       │   └── hint_      "Create a avatar record via the '" ⋯ "' and '" + "' buttons"
-//   │       └── cards_ (column of cards, at least 500 wide)     (records)
+//   │       └── cards_ (CardGrid: one centred column of 500 wide cards,
+//   │           │          built as they come near the view)     (records)
 //   │           └── per record: "Id: " id, name (one line), "Edit", "Prepare SDK"
 //   └── options_ (OptionsFloatingButton) refreshButton_ "Refresh",
 //                                        createButton_ "Create avatar"
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "app/models/api/avatar.h"
+#include "app/widgets/card_grid.h"
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/options_floating_button.h"
 #include "app/widgets/refresh_handle.h"
@@ -71,6 +73,7 @@ class AvatarScreen : public engine::Page {
   engine::Task<void> loadEditorNames();
   void showVersions();
   void showCards();
+  std::unique_ptr<Gtk::Widget> makeCard(const std::shared_ptr<Avatar>& avatar);
   void openEditor(const std::shared_ptr<Avatar>& avatar);
   engine::Task<void> prepareSdk(std::int64_t avatarId);
   void openCreateDialog();
@@ -101,7 +104,7 @@ class AvatarScreen : public engine::Page {
   Gtk::Box empty_;
   Gtk::Label noAvatars_;
   Gtk::Box hint_;
-  Gtk::Box cards_;
+  CardGrid cards_;
   Gtk::Button refreshButton_;
   Gtk::Button createButton_;
   OptionsFloatingButton options_;
