@@ -54,7 +54,7 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
       code_(std::move(code)),
       onCode_(std::move(onCode)),
       maxWidth_(maxWidth),
-      image_(static_cast<int>(id), false),
+      image_(id, false),
       badge_(badgeButton_, 100),
       namePanel_(nameLabel_, 15) {
   engine::setMargins(*this, kCardMargin);

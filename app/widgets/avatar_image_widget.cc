@@ -41,7 +41,7 @@ bool covers(const Cairo::RefPtr<Cairo::ImageSurface>& picture, int width, int he
 
 }  // namespace
 
-AvatarImage::AvatarImage(int avatarId, bool timestamp) {
+AvatarImage::AvatarImage(std::int64_t avatarId, bool timestamp) {
   set_hexpand(false);
   get_accessible()->set_role(Atk::ROLE_IMAGE);
   setAvatar(avatarId, timestamp);
@@ -61,7 +61,7 @@ std::string AvatarImage::addressFor(std::int64_t avatarId, bool timestamp, std::
   return address;
 }
 
-void AvatarImage::setAvatar(int avatarId, bool timestamp) {
+void AvatarImage::setAvatar(std::int64_t avatarId, bool timestamp) {
   avatarId_ = avatarId;
   timestamp_ = timestamp;
   // The stamp is taken at every build, so each build asks for a new address.
