@@ -27,7 +27,7 @@ Glib::RefPtr<Gtk::CssProvider> shuffleStyle() {
 }  // namespace
 
 DiscoveryScreen::DiscoveryScreen()
-    : refresh_(tasks(), refreshHandle_, [this] { return refresh(); }),
+    : refresh_(refreshHandle_, [this] { return refresh(); }),
       grid_(kCellSize, kCellSize),
       options_({&shuffleButton_, &refreshButton_}) {
   grid_.set_hexpand(true);

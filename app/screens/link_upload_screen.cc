@@ -12,6 +12,7 @@
 #include "app/screens/user/upload/uploading_screen.h"
 #include "app/widgets/avatar_details_failed_dialog.h"
 #include "app/widgets/error_sheet.h"
+#include "engine/async/operation.h"
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
@@ -149,7 +150,7 @@ bool LinkUploadScreen::upload(const std::optional<VrcCode>& entry) {
   options.onPopped = [this, shownBy] {
     if (shownBy->top() == this) shownBy->pop();
   };
-  shownBy->push(std::make_unique<UploadingScreen>(*linkedAvatarName_, static_cast<int>(*linkedAvatarId_), *entry),
+  shownBy->push(std::make_unique<UploadingScreen>(*linkedAvatarName_, *linkedAvatarId_, *entry),
                 std::move(options));
   return true;
 }
@@ -166,10 +167,10 @@ engine::Task<void> LinkUploadScreen::redeemAndUpload() {
 
   // A refusal is not the end: a code this buyer redeemed earlier and has not
   // used is published all the same.
-  const bool redeemed = co_await VrcCode::redeem(code_);
+  const bool redeemed = co_await engine::startOperation(VrcCode::redeem(code_));
   const std::optional<VrcCode> entry = co_await getCode();
   const bool uploading = upload(entry);
-  if (redeemed || uploading || !mounted() || navigator() == nullptr || navigator()->top() != this) co_return;
+  if (redeemed || uploading || !mounted() || navigator()->top() != this) co_return;
   navigator()->showBottomSheet(std::make_unique<ErrorSheet>("Unable to process upload"));
 }
 

@@ -36,18 +36,6 @@ void setStatusText(Gtk::Label& label, const std::string& text, std::optional<gui
   label.set_attributes(attributes);
 }
 
-// Waits for an update that the page started and tells the page, if it is
-// still there. Detached, so that leaving the page never cancels a save.
-engine::Task<void> reportUpdate(engine::Task<bool> update, std::weak_ptr<std::function<void(bool)>> listener) {
-  bool saved = false;
-  try {
-    saved = co_await std::move(update);
-  } catch (const std::exception&) {
-    // A failed request is an unsaved change, reported as such below.
-  }
-  if (auto report = listener.lock()) (*report)(saved);
-}
-
 }  // namespace
 
 ProfileCreatorScreen::ProfileCreatorScreen()
@@ -142,15 +130,11 @@ std::string ProfileCreatorScreen::gumroadProductsUrl() {
 }
 
 void ProfileCreatorScreen::initState() {
-  saveListener_ = std::make_shared<std::function<void(bool)>>([this](bool saved) {
-    if (mounted()) showSaveOutcome(saved);
-  });
   fillEditors();
   userSubscription_ = userProvider().observe([this] { requestRedraw(); });
 }
 
 void ProfileCreatorScreen::dispose() {
-  saveListener_.reset();
   if (outsideClicks_) outsideClicks_.reset();
 }
 
@@ -217,7 +201,9 @@ void ProfileCreatorScreen::watchClicksOutsideKey() {
 }
 
 engine::Task<std::optional<std::string>> ProfileCreatorScreen::signIn(std::string username, std::string password) {
-  const int status = co_await userProvider().login(std::move(username), std::move(password));
+  // The sign-in completes (session stored, account announced) even if the
+  // page is left first; only the refilling of the editors is the page's.
+  const int status = co_await engine::startOperation(userProvider().login(std::move(username), std::move(password)));
   if (status == 200) {
     fillEditors();
     co_return std::nullopt;
@@ -231,13 +217,17 @@ engine::Task<std::optional<std::string>> ProfileCreatorScreen::signIn(std::strin
 // clearing one keeps the account's value.
 void ProfileCreatorScreen::save() {
   User& user = userProvider();
-  reportUpdate(user.update(username_.text(), email_.text(), gumroad_.text(), shopify_.text(), user.charge),
-               saveListener_)
-      .detach();
+  tasks().spawn(showSaveOutcome(engine::startOperation(
+      user.update(username_.text(), email_.text(), gumroad_.text(), shopify_.text(), user.charge))));
 }
 
-void ProfileCreatorScreen::showSaveOutcome(bool saved) {
-  if (navigator() == nullptr) return;
+engine::Task<void> ProfileCreatorScreen::showSaveOutcome(engine::Operation<bool> update) {
+  bool saved = false;
+  try {
+    saved = co_await std::move(update);
+  } catch (const std::exception&) {
+    // A failed request is an unsaved change, reported as such below.
+  }
   engine::BottomSheetOptions options;
   options.closeOnTap = true;
   options.height = 60;

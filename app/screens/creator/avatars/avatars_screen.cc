@@ -11,6 +11,7 @@
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
 #include "app/screens/creator/avatars/sdk_help_dialog.h"
 #include "app/services/unity_controller.h"
+#include "engine/async/operation.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/alert_dialog.h"
@@ -39,7 +40,7 @@ Gtk::Label* makeLabel(const std::string& text) { return Gtk::make_managed<Gtk::L
 }  // namespace
 
 AvatarScreen::AvatarScreen()
-    : refresh_(tasks(), refreshHandle_, [this] { return reload(); }),
+    : refresh_(refreshHandle_, [this] { return reload(); }),
       content_(Gtk::ORIENTATION_VERTICAL, 16),
       versionRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
       versionLabel_("Unity Version: "),
@@ -105,7 +106,6 @@ void AvatarScreen::initState() {
 void AvatarScreen::dispose() {
   // The dialogs read this page's state; they go with it.
   dialogHandle_.close();
-  *self_ = nullptr;
   commandController_.reset();
 }
 
@@ -193,11 +193,15 @@ std::unique_ptr<Gtk::Widget> AvatarScreen::makeCard(const std::shared_ptr<Avatar
 }
 
 void AvatarScreen::openEditor(const std::shared_ptr<Avatar>& avatar) {
-  if (!mounted() || navigator() == nullptr) return;
-  std::weak_ptr<AvatarScreen*> self = self_;
-  navigator()->push(std::make_unique<AvatarEditScreen>(avatar, [self] {
-    if (auto page = self.lock(); page && *page) (*page)->refreshHandle_.show();
-  }));
+  auto [saved, onSaved] = engine::signalledOperation();
+  navigator()->push(std::make_unique<AvatarEditScreen>(avatar, std::move(onSaved)));
+  tasks().spawn(refreshAfter(std::move(saved)));
+}
+
+// The edit page's save reaches this page only while it is shown.
+engine::Task<void> AvatarScreen::refreshAfter(engine::Operation<void> saved) {
+  co_await std::move(saved);
+  refreshHandle_.show();
 }
 
 engine::HttpRequest AvatarScreen::sdkDownloadRequest() {
@@ -209,22 +213,26 @@ std::string AvatarScreen::sdkPackagePath() {
   return engine::Platform::instance().files().temporaryDirectory() + kSdkPackageName;
 }
 
+engine::Task<std::optional<std::string>> AvatarScreen::downloadSdk() {
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(sdkDownloadRequest());
+  if (response.status != 200) co_return std::nullopt;
+  const std::string path = sdkPackagePath();
+  // Written beside the target and renamed over it once whole, so a failed
+  // write never leaves a truncated package to import.
+  co_await engine::Platform::instance().files().writeBytes(path, response.bytes());
+  co_return path;
+}
+
 engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
   // The key hand-off names this avatar from now on, whatever else happens.
   UnityController::sdkAvatarId = avatarId;
   const std::string version = selectedUnityVersion_;
   if (version.empty()) co_return;
 
-  std::optional<std::string> package;
-  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(sdkDownloadRequest());
-  if (response.status == 200) {
-    const std::string path = sdkPackagePath();
-    // Written beside the target and renamed over it once whole, so a failed
-    // write never leaves a truncated package to import.
-    co_await engine::Platform::instance().files().writeBytes(path, response.bytes());
-    package = path;
-  }
-
+  // The package is the application's: it is downloaded and written whole
+  // even if the creator leaves the page. The chooser and the editor start
+  // are the page's and follow only while it is shown.
+  const std::optional<std::string> package = co_await engine::startOperation(downloadSdk());
   const std::optional<std::string> folder =
       co_await engine::Platform::instance().fileChooser().chooseDirectory("Unity Project Folder");
   if (!folder) co_return;
@@ -234,11 +242,9 @@ engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
 }
 
 void AvatarScreen::openCreateDialog() {
-  if (!mounted() || navigator() == nullptr) return;
   auto dialog = std::make_unique<engine::AlertDialog>("Create New Avatar?",
                                                       "Do you wish to create a new avatar record for the service?");
   dialog->addButton("Yes", [this] {
-    if (!mounted()) return;
     dialogHandle_.close();
     tasks().spawn(createAvatar());
   });
@@ -247,13 +253,13 @@ void AvatarScreen::openCreateDialog() {
 }
 
 engine::Task<void> AvatarScreen::createAvatar() {
-  co_await Avatar::addAvatar();
+  // The new record is made whether or not the page is still shown.
+  co_await engine::startOperation(Avatar::addAvatar());
   // Refused or not, the listing shows what the service now holds.
   refreshHandle_.show();
 }
 
 void AvatarScreen::openHelpDialog() {
-  if (!mounted() || navigator() == nullptr) return;
   dialogHandle_ = navigator()->showDialog(std::make_unique<SdkHelpDialog>(commandController_), SdkHelpDialog::options());
 }
 

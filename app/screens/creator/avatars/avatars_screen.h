@@ -31,6 +31,7 @@
 #include <gtkmm/overlay.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/options_floating_button.h"
 #include "app/widgets/refresh_handle.h"
+#include "engine/async/operation.h"
 #include "engine/async/task.h"
 #include "engine/ui/modal_handle.h"
 #include "engine/ui/page.h"
@@ -63,6 +65,9 @@ class AvatarScreen : public engine::Page {
   static engine::HttpRequest sdkDownloadRequest();
   // The temporary directory + kSdkPackageName.
   static std::string sdkPackagePath();
+  // Downloads the latest SDK package and writes it whole to
+  // sdkPackagePath(); the path, or nothing when the service refused.
+  static engine::Task<std::optional<std::string>> downloadSdk();
 
   const std::vector<std::shared_ptr<Avatar>>& avatars() const { return avatars_; }
   const std::vector<std::string>& unityVersions() const { return unityVersions_; }
@@ -75,6 +80,7 @@ class AvatarScreen : public engine::Page {
   void showCards();
   std::unique_ptr<Gtk::Widget> makeCard(const std::shared_ptr<Avatar>& avatar);
   void openEditor(const std::shared_ptr<Avatar>& avatar);
+  engine::Task<void> refreshAfter(engine::Operation<void> saved);
   engine::Task<void> prepareSdk(std::int64_t avatarId);
   void openCreateDialog();
   engine::Task<void> createAvatar();
@@ -91,8 +97,6 @@ class AvatarScreen : public engine::Page {
   bool fillingVersions_ = false;
   // Set by a listing: the cards are built again at the next redraw only.
   bool cardsStale_ = true;
-  // Reached by the edit page's save callback; gone with this page.
-  std::shared_ptr<AvatarScreen*> self_ = std::make_shared<AvatarScreen*>(this);
 
   Gtk::Overlay root_;
   MaterialRefresh refresh_;

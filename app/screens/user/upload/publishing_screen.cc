@@ -48,7 +48,7 @@ PublishScreen::PublishScreen(VrcCode code)
       root_(Gtk::ORIENTATION_VERTICAL),
       column_(Gtk::ORIENTATION_VERTICAL, 16),
       codeField_(code_.code, codeController_, "Code"),
-      image_(static_cast<int>(code_.avatar.id), false),
+      image_(code_.avatar.id, false),
       terms_(Gtk::ORIENTATION_HORIZONTAL),
       agree_("You agree to Vrchats "),
       uploaded_("Avatar has been uploaded") {
@@ -165,8 +165,8 @@ engine::Task<void> PublishScreen::getAvatarDetails() {
 }
 
 void PublishScreen::startUpload() {
-  if (!mounted() || navigator() == nullptr || !agreed_) return;
-  navigator()->push(std::make_unique<UploadingScreen>(code_.avatar.name, static_cast<int>(code_.avatar.id), code_));
+  if (!agreed_) return;
+  navigator()->push(std::make_unique<UploadingScreen>(code_.avatar.name, code_.avatar.id, code_));
 }
 
 void PublishScreen::closeSoon() {
