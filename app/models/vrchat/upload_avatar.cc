@@ -98,8 +98,12 @@ engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const V
 
 engine::HttpRequest relayRequest(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar,
                                  S3UploadType command, VornUploadType type) {
-  return engine::HttpRequest::post(settings().apiBase + "/upload/" + engine::encodePathSegment(avatar.id),
-                                   buyerHeaders(), jsonBody(relayCommand(uploadId, url, avatar, command, type)));
+  engine::HttpRequest request =
+      engine::HttpRequest::post(settings().apiBase + "/upload/" + engine::encodePathSegment(avatar.id),
+                                buyerHeaders(), jsonBody(relayCommand(uploadId, url, avatar, command, type)));
+  // The service answers only after the copy: a long silence is expected.
+  request.idleLimit = settings().relayIdleLimit;
+  return request;
 }
 
 std::string platformName(bool android) { return android ? "android" : "standalonewindows"; }

@@ -214,12 +214,13 @@ std::string AvatarScreen::sdkPackagePath() {
 }
 
 engine::Task<std::optional<std::string>> AvatarScreen::downloadSdk() {
-  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(sdkDownloadRequest());
-  if (response.status != 200) co_return std::nullopt;
+  // Streamed to a file beside the target and renamed over it once whole, so
+  // the package is never held in memory and a failed download never leaves
+  // a truncated package to import.
   const std::string path = sdkPackagePath();
-  // Written beside the target and renamed over it once whole, so a failed
-  // write never leaves a truncated package to import.
-  co_await engine::Platform::instance().files().writeBytes(path, response.bytes());
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().download(sdkDownloadRequest(), path, kSdkPackageLimit);
+  if (response.status != 200) co_return std::nullopt;
   co_return path;
 }
 
@@ -233,6 +234,7 @@ engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
   // even if the creator leaves the page. The chooser and the editor start
   // are the page's and follow only while it is shown.
   const std::optional<std::string> package = co_await engine::startOperation(downloadSdk());
+
   const std::optional<std::string> folder =
       co_await engine::Platform::instance().fileChooser().chooseDirectory("Unity Project Folder");
   if (!folder) co_return;

@@ -30,6 +30,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ class AvatarScreen : public engine::Page {
  public:
   // The SDK package's name under the system's temporary directory.
   static constexpr const char* kSdkPackageName = "/vorn_sdk.unitypackage";
+  // The largest package downloaded: the SDK is a few hundred megabytes at
+  // most; a reply beyond 2 GiB is no package and would only fill the disk.
+  static constexpr std::uint64_t kSdkPackageLimit = std::uint64_t{2} << 30;
 
   AvatarScreen();
 
