@@ -1,12 +1,10 @@
 #include "app/widgets/thumbnail_decoder.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gdk/gdk.h>
 #include <gio/gio.h>
 
-#include <algorithm>
-#include <cmath>
 #include <coroutine>
+#include <cstdint>
 #include <list>
 
 #include "engine/async/gio_call.h"
@@ -28,40 +26,16 @@ void freeJob(gpointer data) {
   delete job;
 }
 
-// Chooses the decoded size as soon as the image's own size is known.
-void onSizePrepared(GdkPixbufLoader* loader, int sourceWidth, int sourceHeight, gpointer data) {
+void decodeInWorker(GTask* task, gpointer, gpointer data, GCancellable*) {
   const auto* job = static_cast<const DecodeJob*>(data);
-  if (sourceWidth <= 0 || sourceHeight <= 0 || job->width <= 0 || job->height <= 0) return;
-  const double scale = std::max(static_cast<double>(job->width) / sourceWidth,
-                                static_cast<double>(job->height) / sourceHeight);
-  if (scale >= 1) return;
-  const int width = std::max(1, static_cast<int>(std::ceil(sourceWidth * scale - 1e-6)));
-  const int height = std::max(1, static_cast<int>(std::ceil(sourceHeight * scale - 1e-6)));
-  gdk_pixbuf_loader_set_size(loader, width, height);
-}
-
-void decodeInWorker(GTask* task, gpointer, gpointer data, GCancellable* cancellable) {
-  auto* job = static_cast<DecodeJob*>(data);
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), job);
   gsize size = 0;
-  const auto* bytes = static_cast<const guchar*>(g_bytes_get_data(job->bytes, &size));
-  GError* error = nullptr;
-  bool decoded = size > 0 && gdk_pixbuf_loader_write(loader, bytes, size, &error);
-  // The loader must be closed whatever happened; only a clean write's
-  // close error matters.
-  decoded = gdk_pixbuf_loader_close(loader, decoded ? &error : nullptr) && decoded;
-  GdkPixbuf* pixbuf = decoded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  if (g_task_return_error_if_cancelled(task)) {
-    // Nothing more to do: the result would reach nobody.
-  } else if (pixbuf != nullptr) {
-    g_task_return_pointer(task, g_object_ref(pixbuf), g_object_unref);
-  } else {
-    g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "%s",
-                            error != nullptr ? error->message : "not an image");
+  const auto* bytes = static_cast<const std::uint8_t*>(g_bytes_get_data(job->bytes, &size));
+  try {
+    PixbufPtr pixbuf = decodeThumbnailPixels(bytes, size, job->width, job->height);
+    if (!g_task_return_error_if_cancelled(task)) g_task_return_pointer(task, pixbuf.release(), g_object_unref);
+  } catch (const ThumbnailDecodeError& error) {
+    g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_INVALID_DATA, "%s", error.what());
   }
-  if (error != nullptr) g_error_free(error);
-  g_object_unref(loader);
 }
 
 // At most this many decodes run at once. A thumbnail is decoded at full
