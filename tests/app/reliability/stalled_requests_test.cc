@@ -64,7 +64,7 @@ class StalledRequestsTest : public ScreenTest {
 
   void openUploading(const SeedCode& seed) {
     const VrcCode code = redeemedCode(seed.code);
-    navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, static_cast<int>(code.avatar.id), code));
+    navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code));
   }
   bool spinning() { return findByType<Gtk::Spinner>(window()) != nullptr; }
 
