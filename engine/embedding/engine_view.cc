@@ -75,6 +75,15 @@ static void vorn_engine_view_size_allocate(GtkWidget* widget, GtkAllocation* all
   self->laid_out = TRUE;
 }
 
+// The view holds the keyboard only until the user moves it: Tab and
+// Shift+Tab go into the content and walk its controls, and at either end
+// they leave the view so the window wraps around to the other end. The view
+// never takes the focus back itself, so nothing invisible is ever focused.
+static gboolean vorn_engine_view_focus(GtkWidget* widget, GtkDirectionType direction) {
+  GtkWidget* content = gtk_bin_get_child(GTK_BIN(widget));
+  return content != nullptr && gtk_widget_child_focus(content, direction);
+}
+
 static void vorn_engine_view_dispose(GObject* object) {
   VornEngineView* self = VORN_ENGINE_VIEW(object);
   if (self->start_source != 0) {
@@ -89,9 +98,12 @@ static void vorn_engine_view_class_init(VornEngineViewClass* klass) {
   G_OBJECT_CLASS(klass)->dispose = vorn_engine_view_dispose;
   GTK_WIDGET_CLASS(klass)->draw = vorn_engine_view_draw;
   GTK_WIDGET_CLASS(klass)->size_allocate = vorn_engine_view_size_allocate;
+  GTK_WIDGET_CLASS(klass)->focus = vorn_engine_view_focus;
 }
 
 static void vorn_engine_view_init(VornEngineView* self) {
+  // Focusable so the program can give it the keyboard at start; see
+  // vorn_engine_view_focus for how the keyboard moves on from there.
   gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
   self->report_first_frame = g_getenv("VORN_REPORT_FIRST_FRAME") != nullptr;
 }

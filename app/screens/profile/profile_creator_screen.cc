@@ -21,17 +21,17 @@ namespace {
 
 constexpr gunichar kHiddenKeyCharacter = 0x2022;  // "•"
 
-// A status line of the details: font size 16, in a colour of its own when
-// one is given (as 8-bit RGB).
-void setStatusText(Gtk::Label& label, const std::string& text, std::optional<guint32> rgb = std::nullopt) {
+constexpr const char* kStatusClasses[] = {"m3-success-text", "m3-danger-text"};
+
+// A status line of the details: font size 16, in the colour of a theme
+// class when one is given (green or red at tones readable on the page).
+void setStatusText(Gtk::Label& label, const std::string& text, const char* colourClass = nullptr) {
   Pango::AttrList attributes;
   auto size = Pango::Attribute::create_attr_size_absolute(16 * PANGO_SCALE);
   attributes.insert(size);
-  if (rgb) {
-    auto channel = [&](int shift) { return static_cast<guint16>(((*rgb >> shift) & 0xFF) * 257); };
-    auto colour = Pango::Attribute::create_attr_foreground(channel(16), channel(8), channel(0));
-    attributes.insert(colour);
-  }
+  auto style = label.get_style_context();
+  for (const char* statusClass : kStatusClasses) style->remove_class(statusClass);
+  if (colourClass != nullptr) style->add_class(colourClass);
   label.set_text(text);
   label.set_attributes(attributes);
 }
@@ -113,7 +113,7 @@ ProfileCreatorScreen::ProfileCreatorScreen()
   column_.pack_start(appBar_, Gtk::PACK_SHRINK);
   column_.pack_start(views_, Gtk::PACK_EXPAND_WIDGET);
 
-  engine::styleFab(save_, "document-save-symbolic", "Save");
+  engine::styleFab(save_, "media-floppy-symbolic", "Save");
   engine::floatAtBottomEnd(save_);
   save_.signal_clicked().connect([this] { save(); });
   save_.set_no_show_all(true);
@@ -151,19 +151,24 @@ void ProfileCreatorScreen::redraw() {
   const bool loggedIn = userProvider().loggedIn;
   // The form forgets what was typed once the view changes: it starts empty
   // after a sign-out, and keeps no password while the account is signed in.
-  if (loggedIn != showingDetails_) login_.reset();
+  const bool viewChanges = loggedIn != showingDetails_;
+  if (viewChanges) login_.reset();
   showingDetails_ = loggedIn;
   if (loggedIn) creatorInfo();
   views_.set_visible_child(loggedIn ? static_cast<Gtk::Widget&>(scroller_) : login_);
+  // The stack hands the keyboard on to the first field of the details, and
+  // a field taking the focus selects its whole text: a single key press
+  // would then replace the user name. The caret goes to its end instead.
+  if (viewChanges && username_.entry().is_focus()) username_.entry().set_position(-1);
   save_.set_visible(loggedIn);
 }
 
 void ProfileCreatorScreen::creatorInfo() {
   const User& user = userProvider();
   if (user.active) {
-    setStatusText(licence_, "Active License", 0x4CAF50);
+    setStatusText(licence_, "Active License", "m3-success-text");
   } else {
-    setStatusText(licence_, "Inactive", 0xF44336);
+    setStatusText(licence_, "Inactive", "m3-danger-text");
   }
   setStatusText(registered_, "Registered: " + user.created);
   if (charge_.get_active() != user.charge) charge_.set_active(user.charge);
