@@ -83,7 +83,7 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
   buildForm();
   buildBody();
 
-  engine::styleFab(save_, "document-save-symbolic", "Save avatar details");
+  engine::styleFab(save_, "media-floppy-symbolic", "Save avatar details");
   engine::floatAtBottomEnd(save_);
   save_.signal_clicked().connect([this] { tasks().spawn(save()); });
 
@@ -94,7 +94,7 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
 
 // The thumbnail panel: a tap chooses and uploads a new picture.
 void AvatarEditScreen::buildThumbnailPanel() {
-  paintText(uploadTitle_, std::nullopt, 18, true);
+  paintText(uploadTitle_, nullptr, 18, true);
   paintText(uploadNote_, kHintGrey, 12);
   thumbnailTitleColumn_.set_border_width(8);
   thumbnailTitleColumn_.pack_start(uploadTitle_, Gtk::PACK_SHRINK);

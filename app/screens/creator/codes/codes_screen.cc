@@ -159,7 +159,8 @@ std::unique_ptr<Gtk::Widget> CodesScreen::makeAvatarRow(const std::shared_ptr<Av
   engine::setHorizontalMargins(*row, kGap);
 
   auto* count = Gtk::make_managed<Gtk::Label>();
-  count->set_markup("<span foreground=\"grey\">" + std::to_string(avatar->count) + "</span>");
+  count->set_text(std::to_string(avatar->count));
+  count->get_style_context()->add_class("m3-hint-text");
   auto* name = Gtk::make_managed<Gtk::Label>(avatar->name);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   name->set_single_line_mode(true);
