@@ -1,6 +1,8 @@
 #include "my_application.h"
 
 #include <gtk/gtk.h>
+
+#include <clocale>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
@@ -17,6 +19,12 @@ struct _MyApplication {
 };
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
+
+void my_application_use_english_texts() {
+  std::setlocale(LC_ALL, "");
+  // "C" exactly: gettext ignores LANGUAGE only for it (not for C.UTF-8).
+  std::setlocale(LC_MESSAGES, "C");
+}
 
 // GNOME Shell expects client-side decorations; other window managers draw
 // their own title bar, so there a plain title reads better. Without X11

@@ -95,6 +95,9 @@ engine::DialogOptions Verify::dialogOptions() {
   engine::DialogOptions options;
   options.framed = false;
   options.transparentBarrier = true;
+  // The form's page fills the window, so there is no outside to click: a
+  // click beside the card must not throw the typed code away.
+  options.barrierDismissible = false;
   return options;
 }
 

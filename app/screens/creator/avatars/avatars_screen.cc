@@ -57,7 +57,7 @@ AvatarScreen::AvatarScreen()
     selectedUnityVersion_ = chosen;
     requestRedraw();
   });
-  engine::styleIconButton(help_, "help-browser-symbolic", "SDK Help");
+  engine::styleIconButton(help_, "dialog-question-symbolic", "SDK Help");
   help_.signal_clicked().connect([this] { openHelpDialog(); });
   versionRow_.set_margin_top(16);
   engine::setHorizontalMargins(versionRow_, 16);

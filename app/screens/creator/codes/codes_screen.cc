@@ -84,10 +84,16 @@ CodesScreen::CodesScreen()
   slider_.set_valign(Gtk::ALIGN_END);
   slider_.get_accessible()->set_name("Limit");
   slider_.signal_value_changed().connect([this] { onSliderMoved(); });
-  slider_.add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_RELEASE_MASK);
+  slider_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK |
+                     Gdk::KEY_RELEASE_MASK | Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
   slider_.signal_button_release_event().connect([this](GdkEventButton*) { return onSliderReleased(); }, false);
   slider_.signal_key_release_event().connect(
       [this](GdkEventKey* event) { return movesSlider(event->keyval) && sliderMoved_ && onSliderReleased(); }, false);
+  // The wheel moves the slider from within the scroll event; a press of a
+  // button or key starts a move of another kind.
+  slider_.signal_scroll_event().connect([this](GdkEventScroll*) { return startMove(true); }, false);
+  slider_.signal_button_press_event().connect([this](GdkEventButton*) { return startMove(false); }, false);
+  slider_.signal_key_press_event().connect([this](GdkEventKey*) { return startMove(false); }, false);
   limitRow_.pack_start(limitField_, Gtk::PACK_SHRINK);
   limitRow_.pack_start(slider_, Gtk::PACK_EXPAND_WIDGET);
 
@@ -262,6 +268,15 @@ void CodesScreen::onSliderMoved() {
   limit_.setFromSlider(slider_.get_value());
   setLimitText(limit_.text());
   redraw();
+  if (wheelTurning_) {
+    wheelTurning_ = false;
+    onSliderReleased();
+  }
+}
+
+bool CodesScreen::startMove(bool byWheel) {
+  wheelTurning_ = byWheel;
+  return false;  // the slider still handles the event itself
 }
 
 bool CodesScreen::onSliderReleased() {

@@ -74,6 +74,7 @@ class CodesScreen : public engine::Page {
   void onLimitEdited();
   void onSliderMoved();
   bool onSliderReleased();
+  bool startMove(bool byWheel);
   void setLimitText(const std::string& text);
 
   CodeLimit limit_;
@@ -83,6 +84,9 @@ class CodesScreen : public engine::Page {
   // signals then are no edit of the user's.
   bool updatingLimit_ = false;
   bool sliderMoved_ = false;
+  // Set while a turn of the mouse wheel moves the slider: such a move has no
+  // release to wait for, so it reloads at once.
+  bool wheelTurning_ = false;
 
   RefreshHandle refreshHandle_;
   Gtk::Overlay root_;
