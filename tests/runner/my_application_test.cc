@@ -40,11 +40,22 @@ struct Inspection {
 // Presses Tab in `window` as the keyboard would and returns the focus.
 GtkWidget* pressTab(GtkWindow* window) {
   GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+  // Key bindings are looked up by the key's hardware code.
+  GdkKeymapKey* keys = nullptr;
+  gint keyCount = 0;
+  guint16 keycode = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(gdkWindow)), GDK_KEY_Tab,
+                                        &keys, &keyCount) &&
+      keyCount > 0) {
+    keycode = static_cast<guint16>(keys[0].keycode);
+  }
+  g_free(keys);
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->key.window = GDK_WINDOW(g_object_ref(gdkWindow));
     event->key.send_event = TRUE;
     event->key.keyval = GDK_KEY_Tab;
+    event->key.hardware_keycode = keycode;
     gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(gdkWindow))));
     gtk_main_do_event(event);
     gdk_event_free(event);

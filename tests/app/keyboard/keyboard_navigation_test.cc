@@ -78,7 +78,7 @@ class KeyboardTest : public ScreenTest {
     SCOPED_TRACE(::testing::PrintToString(names));
     for (Gtk::Widget* stop : forwards) {
       ASSERT_NE(stop, nullptr);
-      EXPECT_TRUE(stop->is_drawable()) << accessibleName(*stop);
+      EXPECT_TRUE(stop->get_is_drawable()) << accessibleName(*stop);
       EXPECT_TRUE(stop->is_sensitive()) << accessibleName(*stop);
       EXPECT_FALSE(accessibleName(*stop).empty()) << G_OBJECT_TYPE_NAME(stop->gobj()) << " has no name";
       EXPECT_LT(stop->get_allocated_width() * stop->get_allocated_height(),
