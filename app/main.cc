@@ -3,6 +3,7 @@
 #include <gmodule.h>
 #include <gtkmm.h>
 
+#include "app/creator_key_handoff.h"
 #include "app/my_app.h"
 #include "app/plugin_registrant.h"
 #include "app/theme.h"
@@ -12,6 +13,7 @@
 
 extern "C" G_MODULE_EXPORT GtkWidget* vorn_app_entry(char** arguments) {
   vorn::registerPlugins();
+  vorn::connectKeyHandoff(vorn::userProvider());
   vorn::engine::markStartup("plugins-registered");
   // gtkmm's wrappers must exist before the first gtkmm widget; GTK itself
   // was initialised by the program.

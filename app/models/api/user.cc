@@ -6,7 +6,6 @@
 
 #include "app/constants.h"
 #include "app/models/api/account_record.h"
-#include "app/services/unity_controller.h"
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
 #include "engine/net/percent_encoding.h"
@@ -83,9 +82,8 @@ engine::Task<int> User::login(std::string name, std::string password) {
     save().detach();
     loggedIn = true;
   }
-  // The Unity-side SDK may ask at any time; the listener answers with
-  // whatever key the account holds, even after a refused sign-in.
-  co_await UnityController::startServer();
+  // Announced after every attempt: the key hand-off starts its listener on
+  // it, even after a refused sign-in (app/creator_key_handoff.h).
   announce();
   co_return response.status;
 }
@@ -95,7 +93,6 @@ engine::Task<bool> User::get() {
   if (response.status != 200) co_return false;
   fromJson(engine::parseJson(response.text()));
   loggedIn = true;
-  co_await UnityController::startServer();
   announce();
   co_return true;
 }

@@ -32,11 +32,11 @@ class User : public engine::Observable {
   bool loggedIn = false;
   bool charge = false;
 
-  // Signs in; the result is the HTTP status (200 is success). Starts the
-  // key hand-off after every attempt, whatever the status.
+  // Signs in; the result is the HTTP status (200 is success). Announces
+  // after every attempt, whatever the status (the key hand-off starts on it).
   engine::Task<int> login(std::string username, std::string password);
   // Fetches the account with the current session; true when it is valid,
-  // which signs the creator in.
+  // which signs the creator in and announces.
   engine::Task<bool> get();
   // Sends the non-empty texts and the charge flag; true when accepted.
   engine::Task<bool> update(std::string username, std::string email, std::string gumroad, std::string shopify,
