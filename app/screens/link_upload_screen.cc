@@ -112,6 +112,12 @@ void LinkUploadScreen::showSignedIn() {
 }
 
 engine::Task<void> LinkUploadScreen::getAvatarDetails() {
+  // A path would resolve "." and ".." to another address: refused here,
+  // as an unknown code would be.
+  if (engine::isDotSegment(code_)) {
+    showAvatarDetailsFailed(*this);
+    co_return;
+  }
   // No session and no header of ours: the summary is public.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
       engine::HttpRequest::get(settings().apiBase + "/link/avatar/" + engine::encodePathSegment(code_)));
