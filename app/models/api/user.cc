@@ -10,6 +10,7 @@
 #include "engine/net/http_client.h"
 #include "engine/net/percent_encoding.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/secret_store_error.h"
 
 namespace vorn {
 namespace {
@@ -79,7 +80,7 @@ engine::Task<int> User::login(std::string name, std::string password) {
   if (response.status == 200) {
     fromJson(engine::parseJson(response.text()));
     // Not awaited: the sign-in's result may arrive before the session is stored.
-    save().detach();
+    storeSession().detach();
     loggedIn = true;
   }
   // Announced after every attempt: the key hand-off starts its listener on
@@ -119,13 +120,27 @@ engine::Task<bool> User::logout() {
   } catch (const engine::TransportError&) {
     failure = std::current_exception();
   }
-  co_await secrets().remove(kSessionKey);
+  sessionOnlyNotice_ = false;
+  try {
+    co_await secrets().remove(kSessionKey);
+  } catch (const engine::SecretStoreError&) {
+    // Nothing could have been stored there either.
+  }
   announce();
   if (failure) std::rethrow_exception(failure);
   co_return status == 200;
 }
 
 engine::Task<void> User::save() { co_await secrets().write(kSessionKey, session); }
+
+engine::Task<void> User::storeSession() {
+  try {
+    co_await save();
+  } catch (const engine::SecretStoreError&) {
+    sessionOnlyNotice_ = true;
+    announce();
+  }
+}
 
 engine::Task<bool> User::load() {
   if (!co_await secrets().contains(kSessionKey)) co_return false;
@@ -145,6 +160,7 @@ void User::resetForTests() {
   session.clear();
   loggedIn = false;
   charge = false;
+  sessionOnlyNotice_ = false;
 }
 
 }  // namespace vorn

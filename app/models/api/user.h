@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/async/task.h"
 #include "engine/json/json.h"
@@ -51,12 +52,23 @@ class User : public engine::Observable {
   // changing nothing, when it is not one).
   void fromJson(const engine::Json& record);
 
+  // Without a secret service the session cannot be stored: the sign-in
+  // still works, for this run of the program only. True once after such a
+  // sign-in (reading it clears it), so the page where it happened tells
+  // the user once; the account announces when it becomes true.
+  bool takeSessionOnlyNotice() { return std::exchange(sessionOnlyNotice_, false); }
+
   // Back to the state of a fresh process. Tests only, between cases;
   // observers stay subscribed.
   void resetForTests();
 
  private:
   User() = default;
+  // save() after a sign-in, not waited for; a store that cannot be reached
+  // leaves the session in memory only.
+  engine::Task<void> storeSession();
+
+  bool sessionOnlyNotice_ = false;
 };
 
 // The shared-state handle through which pages reach the one User.

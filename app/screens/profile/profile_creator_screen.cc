@@ -9,6 +9,7 @@
 
 #include "app/constants.h"
 #include "app/models/api/user.h"
+#include "app/widgets/session_only_notice.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -161,6 +162,10 @@ void ProfileCreatorScreen::redraw() {
   // would then replace the user name. The caret goes to its end instead.
   if (viewChanges && username_.entry().is_focus()) username_.entry().set_position(-1);
   save_.set_visible(loggedIn);
+  // The sign-in happened here: this page tells, once, that it is not kept.
+  if (loggedIn && navigator() != nullptr && userProvider().takeSessionOnlyNotice()) {
+    showSessionOnlyNotice(*navigator());
+  }
 }
 
 void ProfileCreatorScreen::creatorInfo() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/models/vrchat/vrc_user.h"
+#include "app/widgets/session_only_notice.h"
 #include "app/widgets/verify_widget.h"
 #include "engine/async/operation.h"
 #include "engine/ui/buttons.h"
@@ -47,6 +48,11 @@ void ProfileUserScreen::redraw() {
   showingUserInfo_ = loggedIn;
   if (loggedIn) userInfo();
   views_.set_visible_child(loggedIn ? static_cast<Gtk::Widget&>(userInfo_) : login_);
+  // The sign-in happened here (or in its verification dialog): this page
+  // tells, once, that it is not kept.
+  if (loggedIn && navigator() != nullptr && vrcUserProvider().takeSessionOnlyNotice()) {
+    showSessionOnlyNotice(*navigator());
+  }
 }
 
 void ProfileUserScreen::userInfo() { loggedInAs_.set_text("Logged in as: " + vrcUserProvider().displayName); }
