@@ -24,7 +24,6 @@ Settings Settings::fromBuild() {
       .gumroadAuthorizeUrl = build::kGumroadAuthorizeUrl,
       .gumroadClientId = build::kGumroadClientId,
       .contactEmail = build::kContactEmail,
-      .relayIdleLimit = std::chrono::seconds(build::kRelayIdleSeconds),
   };
 }
 

@@ -3,10 +3,8 @@
 // until the user dismisses it.
 //
 //   ClipboardField (engine::TextField, vertical)
-//   ├── label  the floating label ("Code", "User", "command"); a tap on it
-//   │          copies too
-//   └── entry  shows the controller's text in clear; selectable, not
-//              editable, without a caret
+//   ├── label  the floating label ("Code", "User", "command")
+//   └── entry  shows the controller's text in clear; selectable, not editable
 //
 // What is shown and what is copied are separate inputs: the page keeps the
 // controller (a Gtk::EntryBuffer in its state, so the shown text survives

@@ -1,5 +1,4 @@
-// A real HTTP server on 127.0.0.1 (or another loopback address such as
-// 127.0.0.2, a host of its own) on a free port, inside the test's own main
+// A real HTTP server on 127.0.0.1 (a free port) inside the test's own main
 // loop, for tests of code that sends requests. It records every request as
 // it arrived on the wire and answers through a handler (default: 200 "ok").
 //
@@ -38,12 +37,12 @@ class LocalHttpServer {
  public:
   using Handler = std::function<void(SoupServerMessage*, const ReceivedRequest&)>;
 
-  explicit LocalHttpServer(std::string address = "127.0.0.1");
+  LocalHttpServer();
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
   ~LocalHttpServer();
 
-  // "http://ADDRESS:PORT" + path.
+  // "http://127.0.0.1:PORT" + path.
   std::string url(const std::string& path) const;
   int port() const { return port_; }
 
@@ -60,7 +59,6 @@ class LocalHttpServer {
   static void onRequest(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer self);
 
   SoupServer* server_;
-  std::string address_;
   int port_ = 0;
   Handler handler_;
   std::vector<ReceivedRequest> received_;
