@@ -24,6 +24,7 @@ Settings Settings::fromBuild() {
       .gumroadAuthorizeUrl = build::kGumroadAuthorizeUrl,
       .gumroadClientId = build::kGumroadClientId,
       .contactEmail = build::kContactEmail,
+      .relayIdleLimit = std::chrono::seconds(build::kRelayIdleSeconds),
   };
 }
 

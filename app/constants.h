@@ -2,6 +2,7 @@
 // cmake/Settings.cmake); tests point them at stand-in services instead.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace vorn {
@@ -15,6 +16,10 @@ struct Settings {
   std::string gumroadAuthorizeUrl;  // Gumroad's authorization page
   std::string gumroadClientId;      // the uploader service's Gumroad client
   std::string contactEmail;         // sent in the VRChat user agent
+  // How long a relay command's reply may stay silent: the service answers
+  // only once it has copied a whole stored file to VRChat's storage, which
+  // for a large bundle on a slow link takes minutes.
+  std::chrono::milliseconds relayIdleLimit{0};
 
   // The values of this build.
   static Settings fromBuild();

@@ -1,7 +1,10 @@
 #include "app/my_app.h"
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
+#include "app/deep_link.h"
 #include "app/screens/link_upload_screen.h"
 #include "app/screens/main_screen.h"
 #include "app/theme.h"
@@ -9,12 +12,6 @@
 #include "engine/theme/theme_manager.h"
 
 namespace vorn {
-
-namespace {
-constexpr const char* kUploadRoute = "/upload";
-// The length of "/upload/": what precedes the code in a route name.
-constexpr std::size_t kUploadRoutePrefixLength = 8;
-}  // namespace
 
 MyApp::MyApp() {
   navigator_.makeRoot();
@@ -49,14 +46,16 @@ void MyApp::initDeepLinks() {
 
 void MyApp::openAppLink(const std::string& link) {
   engine::Navigator* navigator = engine::Navigator::root();
-  if (navigator == nullptr || link.size() < linkPrefixLength) return;
-  navigator->pushNamed(link.substr(linkPrefixLength));
+  const std::optional<std::string> route = routeOfLink(link);
+  if (navigator == nullptr || !route) return;
+  navigator->pushNamed(*route);
 }
 
 std::unique_ptr<engine::Page> MyApp::generateRoute(const std::string& name, engine::RouteOptions& options) {
-  if (name.rfind(kUploadRoute, 0) != 0 || name.size() < kUploadRoutePrefixLength) return nullptr;
+  std::optional<std::string> code = quickUploadCodeOf(name);
+  if (!code) return nullptr;
   options.fullscreenDialog = true;
-  return std::make_unique<LinkUploadScreen>(name.substr(kUploadRoutePrefixLength));
+  return std::make_unique<LinkUploadScreen>(std::move(*code));
 }
 
 }  // namespace vorn

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/deep_link.h"
 #include "engine/platform/deep_link_source.h"
 #include "engine/ui/navigator.h"
 #include "engine/ui/page.h"
@@ -25,7 +26,7 @@ class MyApp : public Gtk::Bin {
  public:
   static constexpr const char* title = "Vorn Uploader";
   // The length of "vorn://uploader", the part of a link before its route.
-  static constexpr std::size_t linkPrefixLength = 15;
+  static constexpr std::size_t linkPrefixLength = kLinkPrefixLength;
 
   MyApp();
   ~MyApp() override;

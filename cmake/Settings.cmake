@@ -12,6 +12,15 @@ set(VORN_CONTACT_EMAIL "support@vorn.invalid" CACHE STRING "Contact e-mail addre
 set(VORN_APPLICATION_ID "app.vorn.Uploader" CACHE STRING "Application identifier (reverse-domain name)")
 set(VORN_VERSION "${PROJECT_VERSION}" CACHE STRING "Version the app reports")
 
+# Time limits of every HTTP request, in seconds. A request fails as a
+# transport failure when it has no connection within the connect limit, or
+# when nothing is received for the idle limit. The relay's commands wait for
+# the service to copy a whole stored file before it answers, so they get a
+# long idle limit of their own.
+set(VORN_HTTP_CONNECT_SECONDS 15 CACHE STRING "HTTP: seconds to resolve, connect and finish TLS")
+set(VORN_HTTP_IDLE_SECONDS 60 CACHE STRING "HTTP: seconds a reply may stay silent")
+set(VORN_RELAY_IDLE_SECONDS 900 CACHE STRING "HTTP: seconds a relay command's reply may stay silent")
+
 # Stand-in ports follow the default addresses above.
 set(VORN_STANDIN_API_PORT 8790 CACHE STRING "Stand-in uploader service port")
 set(VORN_STANDIN_VRC_PORT 8791 CACHE STRING "Stand-in VRChat API port")

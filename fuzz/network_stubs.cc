@@ -2,16 +2,12 @@
 // client is the real one; a target answers its requests through the
 // client's interceptor, so nothing goes to the network. The secret store is
 // the in-memory one. What those operations use besides (the other platform
-// services, the key hand-off) is not compiled here: these stand in for it
-// and trap, since no reader reaches it.
-#include "app/services/unity_controller.h"
+// services) is not compiled here: these stand in for it.
 #include "app/user_agent.h"
 #include "doubles/memory_secret_store.h"
 #include "engine/platform/platform.h"
 
 namespace vorn {
-
-engine::Task<void> UnityController::startServer() { __builtin_trap(); }
 
 const std::string& userAgent() {
   static const std::string agent = "VornUploader/fuzz";

@@ -1,6 +1,16 @@
+#include "engine/embedding/heap_policy.h"
+#include "engine/embedding/startup_trace.h"
 #include "my_application.h"
+#include "without_opengl.h"
 
 int main(int argc, char** argv) {
+  vorn::engine::markStartup("main");
+  vorn::engine::keepLargeBlocksOutOfTheHeap();
+  runner_prepare_gtk_without_opengl(argv[0]);
+  // The locale is set here rather than by GTK, which would translate its
+  // own texts into the desktop's language.
+  gtk_disable_setlocale();
+  my_application_use_english_texts();
   g_autoptr(MyApplication) app = my_application_new();
   return g_application_run(G_APPLICATION(app), argc, argv);
 }

@@ -1,12 +1,15 @@
 #include "my_application.h"
 
 #include <gtk/gtk.h>
+
+#include <clocale>
 #ifdef GDK_WINDOWING_X11
 #include <gdk/gdkx.h>
 #endif
 
 #include "engine/embedding/engine_project.h"
 #include "engine/embedding/engine_view.h"
+#include "engine/embedding/startup_trace.h"
 #include "generated_plugin_registrant.h"
 #include "vorn/build_settings.h"
 
@@ -16,6 +19,12 @@ struct _MyApplication {
 };
 
 G_DEFINE_TYPE(MyApplication, my_application, GTK_TYPE_APPLICATION)
+
+void my_application_use_english_texts() {
+  std::setlocale(LC_ALL, "");
+  // "C" exactly: gettext ignores LANGUAGE only for it (not for C.UTF-8).
+  std::setlocale(LC_MESSAGES, "C");
+}
 
 // GNOME Shell expects client-side decorations; other window managers draw
 // their own title bar, so there a plain title reads better. Without X11
@@ -41,6 +50,7 @@ static void my_application_activate(GApplication* application) {
     return;
   }
 
+  vorn::engine::markStartup("activate");
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(application)));
   if (my_application_use_header_bar(window)) {
     GtkHeaderBar* header_bar = GTK_HEADER_BAR(gtk_header_bar_new());
@@ -66,12 +76,14 @@ static void my_application_activate(GApplication* application) {
 
   gtk_widget_grab_focus(GTK_WIDGET(view));
   g_object_unref(project);
+  vorn::engine::markStartup("window-ready");
 }
 
 // Runs in every process that is started, before any instance logic.
 static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments,
                                                   int* exit_status) {
   MyApplication* self = MY_APPLICATION(application);
+  vorn::engine::markStartup("command-line");
   // The program name is not an argument of the application.
   g_strfreev(self->entrypoint_arguments);
   self->entrypoint_arguments = g_strdupv(*arguments + 1);
@@ -93,6 +105,7 @@ static gboolean my_application_local_command_line(GApplication* application, gch
 
 static void my_application_startup(GApplication* application) {
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
+  vorn::engine::markStartup("gtk-ready");
 }
 
 static void my_application_shutdown(GApplication* application) {

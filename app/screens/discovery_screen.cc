@@ -14,11 +14,13 @@ namespace {
 
 constexpr int kShuffleIconSize = 32;
 
-// The shuffle button's colour tells the setting: green on, red off.
+// The shuffle button's colour tells the setting: green on, red off, in the
+// theme's tones of them that stand out in light and in dark.
 Glib::RefPtr<Gtk::CssProvider> shuffleStyle() {
   static Glib::RefPtr<Gtk::CssProvider> provider = [] {
     auto css = Gtk::CssProvider::create();
-    css->load_from_data("button.vorn-shuffle-on { color: #4caf50; } button.vorn-shuffle-off { color: #f44336; }");
+    css->load_from_data(
+        "button.vorn-shuffle-on { color: @vorn_success; } button.vorn-shuffle-off { color: @vorn_danger; }");
     return css;
   }();
   return provider;
@@ -27,7 +29,7 @@ Glib::RefPtr<Gtk::CssProvider> shuffleStyle() {
 }  // namespace
 
 DiscoveryScreen::DiscoveryScreen()
-    : refresh_(tasks(), refreshHandle_, [this] { return refresh(); }),
+    : refresh_(refreshHandle_, [this] { return refresh(); }),
       grid_(kCellSize, kCellSize),
       options_({&shuffleButton_, &refreshButton_}) {
   grid_.set_hexpand(true);

@@ -105,7 +105,11 @@ HomeScreen::HomeScreen()
   fitToWidth(-1);
 }
 
-void HomeScreen::initState() { tasks().spawn(checkVersion()); }
+void HomeScreen::initState() {
+  // The request sets up the HTTP session and its proxy lookup, which the
+  // first frame does not need to wait for.
+  versionCheck_.start(root_, [this] { tasks().spawn(checkVersion()); });
+}
 
 void HomeScreen::redraw() {
   notice_.set_visible(availableVersion_.has_value());

@@ -1,8 +1,8 @@
 // HomeScreen: the first destination: the product's title and slogan, a
 // notice when the uploader service announces another version than the one
 // running, and the line with the terms of service. Each time it starts it
-// records the running version (appVersion) and asks the service for the
-// current one.
+// records the running version (appVersion) and, right after its first
+// frame, asks the service for the current one.
 //
 //   root_ (vertical)
 //   ├── centre_ (vertical, centred in the free space)
@@ -22,6 +22,7 @@
 #include <string>
 
 #include "engine/async/task.h"
+#include "engine/ui/after_first_frame.h"
 #include "engine/ui/card.h"
 #include "engine/ui/page.h"
 
@@ -40,6 +41,7 @@ class HomeScreen : public engine::Page {
   // Scales the title and the terms line down so each fits `width`.
   void fitToWidth(int width);
 
+  engine::AfterFirstFrame versionCheck_;
   Gtk::Box root_;
   Gtk::Box centre_;
   Gtk::Label title_;

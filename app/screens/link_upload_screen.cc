@@ -12,6 +12,7 @@
 #include "app/screens/user/upload/uploading_screen.h"
 #include "app/widgets/avatar_details_failed_dialog.h"
 #include "app/widgets/error_sheet.h"
+#include "engine/async/operation.h"
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
@@ -111,6 +112,12 @@ void LinkUploadScreen::showSignedIn() {
 }
 
 engine::Task<void> LinkUploadScreen::getAvatarDetails() {
+  // A path would resolve "." and ".." to another address: refused here,
+  // as an unknown code would be.
+  if (engine::isDotSegment(code_)) {
+    showAvatarDetailsFailed(*this);
+    co_return;
+  }
   // No session and no header of ours: the summary is public.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
       engine::HttpRequest::get(settings().apiBase + "/link/avatar/" + engine::encodePathSegment(code_)));
@@ -149,7 +156,7 @@ bool LinkUploadScreen::upload(const std::optional<VrcCode>& entry) {
   options.onPopped = [this, shownBy] {
     if (shownBy->top() == this) shownBy->pop();
   };
-  shownBy->push(std::make_unique<UploadingScreen>(*linkedAvatarName_, static_cast<int>(*linkedAvatarId_), *entry),
+  shownBy->push(std::make_unique<UploadingScreen>(*linkedAvatarName_, *linkedAvatarId_, *entry),
                 std::move(options));
   return true;
 }
@@ -166,10 +173,10 @@ engine::Task<void> LinkUploadScreen::redeemAndUpload() {
 
   // A refusal is not the end: a code this buyer redeemed earlier and has not
   // used is published all the same.
-  const bool redeemed = co_await VrcCode::redeem(code_);
+  const bool redeemed = co_await engine::startOperation(VrcCode::redeem(code_));
   const std::optional<VrcCode> entry = co_await getCode();
   const bool uploading = upload(entry);
-  if (redeemed || uploading || !mounted() || navigator() == nullptr || navigator()->top() != this) co_return;
+  if (redeemed || uploading || !mounted() || navigator()->top() != this) co_return;
   navigator()->showBottomSheet(std::make_unique<ErrorSheet>("Unable to process upload"));
 }
 

@@ -1,41 +1,58 @@
 #include "app/services/key_handoff_server.h"
 
-#include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 
-#include "app/services/peer_credentials.h"
+#include "engine/async/gio_call.h"
+#include "engine/async/worker.h"
 
 namespace vorn {
 namespace {
 
-// One answer in flight: the connection and the bytes, kept until the write
-// and the close have finished.
-struct Answer {
-  GSocketConnection* connection;
-  std::string bytes;
-  ~Answer() { g_object_unref(connection); }
+struct ObjectUnref {
+  void operator()(gpointer object) const { g_object_unref(object); }
+};
+using ConnectionRef = std::unique_ptr<GSocketConnection, ObjectUnref>;
+
+// Counts a connection as waiting for its owner check for as long as it lives.
+class InCheck {
+ public:
+  explicit InCheck(std::size_t& count) : count_(count) { ++count_; }
+  InCheck(const InCheck&) = delete;
+  InCheck& operator=(const InCheck&) = delete;
+  ~InCheck() { --count_; }
+
+ private:
+  std::size_t& count_;
 };
 
-void onClosed(GObject* stream, GAsyncResult* result, gpointer data) {
-  std::unique_ptr<Answer> answer(static_cast<Answer*>(data));
-  g_io_stream_close_finish(G_IO_STREAM(stream), result, nullptr);
-}
-
-void onWritten(GObject* output, GAsyncResult* result, gpointer data) {
-  auto* answer = static_cast<Answer*>(data);
-  // A client that went away early only ends its own connection.
-  g_output_stream_write_all_finish(G_OUTPUT_STREAM(output), result, nullptr, nullptr);
-  g_io_stream_close_async(G_IO_STREAM(answer->connection), G_PRIORITY_DEFAULT, nullptr, onClosed, answer);
+// Writes the whole text. The bytes are held by GIO while a write is pending,
+// so a write cancelled with its frame never reads freed memory.
+engine::Task<void> writeAll(GIOStream* stream, std::string text) {
+  GOutputStream* output = g_io_stream_get_output_stream(stream);
+  std::unique_ptr<GBytes, decltype(&g_bytes_unref)> rest(g_bytes_new(text.data(), text.size()), &g_bytes_unref);
+  while (g_bytes_get_size(rest.get()) > 0) {
+    engine::GioResult done = co_await engine::gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+      g_output_stream_write_bytes_async(output, rest.get(), G_PRIORITY_DEFAULT, cancel, ready, data);
+    });
+    const gssize written = g_output_stream_write_bytes_finish(output, done.get(), nullptr);
+    // A client that went away early only ends its own connection.
+    if (written <= 0) co_return;
+    const gsize size = g_bytes_get_size(rest.get());
+    rest.reset(g_bytes_new_from_bytes(rest.get(), static_cast<gsize>(written), size - static_cast<gsize>(written)));
+  }
 }
 
 }  // namespace
 
-KeyHandoffServer::KeyHandoffServer(Payload payload, std::uint16_t port)
-    : payload_(std::move(payload)), port_(port) {}
+KeyHandoffServer::KeyHandoffServer(Payload payload, std::uint16_t port, OwnerCheck ownerOf)
+    : payload_(std::move(payload)), port_(port), ownerOf_(std::move(ownerOf)) {}
 
 KeyHandoffServer::~KeyHandoffServer() {
+  // Answers still in flight are cancelled first; their connections close.
+  answers_.cancelAll();
   if (service_ == nullptr) return;
   g_socket_service_stop(service_);
   g_socket_listener_close(G_SOCKET_LISTENER(service_));
@@ -54,7 +71,14 @@ bool KeyHandoffServer::start() {
   g_object_unref(address);
   g_object_unref(loopback);
   if (!added) {
-    // The port is held by another program: nothing listens, nothing is shown.
+    // Another program holds the port: nothing listens and nothing is shown
+    // on screen, but whoever looks at the output learns why the SDK gets
+    // no key.
+    if (!reportedHeldPort_) {
+      std::printf("key hand-off: cannot listen on 127.0.0.1:%u: %s\n", static_cast<unsigned>(port_), error->message);
+      std::fflush(stdout);
+      reportedHeldPort_ = true;
+    }
     g_error_free(error);
     g_object_unref(service);
     return false;
@@ -68,21 +92,29 @@ bool KeyHandoffServer::start() {
 }
 
 gboolean KeyHandoffServer::onIncoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
-  static_cast<KeyHandoffServer*>(self)->serve(connection);
+  auto* server = static_cast<KeyHandoffServer*>(self);
+  if (server->inCheck_ >= kMaxConnectionsInCheck) {
+    // A flood: the clients already waiting are served, this one is not.
+    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+    return TRUE;
+  }
+  server->answers_.spawn(server->answer(connection));
   return TRUE;
 }
 
-void KeyHandoffServer::serve(GSocketConnection* connection) {
-  auto* answer = new Answer{G_SOCKET_CONNECTION(g_object_ref(connection)), {}};
-  auto owner = loopbackPeerUid(connection);
-  if (!owner || *owner != getuid()) {
-    g_io_stream_close_async(G_IO_STREAM(connection), G_PRIORITY_DEFAULT, nullptr, onClosed, answer);
-    return;
+engine::Task<void> KeyHandoffServer::answer(GSocketConnection* accepted) {
+  ConnectionRef connection(G_SOCKET_CONNECTION(g_object_ref(accepted)));
+  std::optional<uid_t> owner;
+  if (std::optional<ConnectionEnds> ends = connectionEnds(connection.get())) {
+    InCheck counted(inCheck_);
+    auto check = [ownerOf = ownerOf_, ends = *ends] { return ownerOf(ends); };
+    owner = co_await engine::runInWorker(check);
   }
-  answer->bytes = payload_();
-  GOutputStream* output = g_io_stream_get_output_stream(G_IO_STREAM(connection));
-  g_output_stream_write_all_async(output, answer->bytes.data(), answer->bytes.size(), G_PRIORITY_DEFAULT, nullptr,
-                                  onWritten, answer);
+  if (owner && *owner == getuid()) co_await writeAll(G_IO_STREAM(connection.get()), payload_());
+  engine::GioResult closed = co_await engine::gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+    g_io_stream_close_async(G_IO_STREAM(connection.get()), G_PRIORITY_DEFAULT, cancel, ready, data);
+  });
+  g_io_stream_close_finish(G_IO_STREAM(connection.get()), closed.get(), nullptr);
 }
 
 }  // namespace vorn

@@ -1,10 +1,10 @@
 #include "app/services/unity_controller.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/models/api/user.h"
 #include "app/services/key_handoff_server.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/process_error.h"
@@ -34,7 +34,15 @@ std::string withForwardSlashes(std::string text) {
   return text;
 }
 
-std::string handoffPayload() { return User::instance().apiKey + "\n" + std::to_string(UnityController::sdkAvatarId); }
+std::function<std::string()>& handoffKey() {
+  static std::function<std::string()> key;
+  return key;
+}
+
+std::string handoffPayload() {
+  const std::string key = handoffKey() ? handoffKey()() : std::string();
+  return key + "\n" + std::to_string(UnityController::sdkAvatarId);
+}
 
 }  // namespace
 
@@ -44,6 +52,8 @@ engine::Task<void> UnityController::startServer() {
   server->start();
   co_return;
 }
+
+void UnityController::setHandoffKey(std::function<std::string()> currentKey) { handoffKey() = std::move(currentKey); }
 
 std::uint16_t UnityController::handoffPort() {
   const std::unique_ptr<KeyHandoffServer>& server = handoffServer();

@@ -13,11 +13,14 @@
 // never block on it (see engine::Processes).
 //
 // The key hand-off: every client that connects to 127.0.0.1:9067 gets the
-// creator's API key (as User holds it at that moment), a line feed and
-// sdkAvatarId in decimal, then the end of the stream.
+// key of the moment (see setHandoffKey), a line feed and sdkAvatarId in
+// decimal, then the end of the stream. The controller knows nothing of the
+// account that the key comes from; the app joins the two at start
+// (app/creator_key_handoff.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,8 +60,13 @@ class UnityController {
   // Starts the key hand-off listener. Called after every creator sign-in
   // attempt and every successful start-up fetch; later calls keep the one
   // listener (or try again if the port was held by another program). A port
-  // that cannot be bound is not reported.
+  // that cannot be bound is not shown on screen; the first failure is
+  // written to standard output.
   static engine::Task<void> startServer();
+
+  // Where the hand-off takes the key from, asked at each connection. Until
+  // it is set, and whenever it answers "", clients get an empty key.
+  static void setHandoffKey(std::function<std::string()> currentKey);
 
   // The port the hand-off listener is bound to; 0 while nothing listens.
   static std::uint16_t handoffPort();

@@ -35,6 +35,16 @@ Glib::RefPtr<Gtk::CssProvider> cardStyle() {
   return provider;
 }
 
+// The keyboard focus ring follows the card's round corners, inside them.
+Glib::RefPtr<Gtk::CssProvider> focusRingStyle() {
+  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(".m3-card { -gtk-outline-radius: 22px; outline-width: 3px; }");
+    return css;
+  }();
+  return provider;
+}
+
 Pango::AttrList nameAttributes(double pixels) {
   Pango::AttrList attributes;
   auto size = Pango::Attribute::create_attr_size_absolute(static_cast<int>(pixels * PANGO_SCALE));
@@ -54,11 +64,12 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
       code_(std::move(code)),
       onCode_(std::move(onCode)),
       maxWidth_(maxWidth),
-      image_(static_cast<int>(id), false),
+      image_(id, false),
       badge_(badgeButton_, 100),
       namePanel_(nameLabel_, 15) {
   engine::setMargins(*this, kCardMargin);
   set_size_request(maxWidth_ - 2 * kCardMargin, kHeight - 2 * kCardMargin);
+  get_style_context()->add_provider(focusRingStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
   image_.set_hexpand(true);
   image_.set_vexpand(true);
@@ -110,6 +121,15 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   overlay_.show_all();
 
   setAccessibleName(name_);
+  // Two cards of one avatar differ only by their code, so the code tells
+  // them apart: in the tooltip, and on the accessibility bus for the card
+  // and its badge.
+  if (code_) {
+    const std::string description = "Code " + code_->code + (code_->used ? ", used" : ", ready to upload");
+    get_accessible()->set_description(description);
+    badgeButton_.get_accessible()->set_description(description);
+    set_tooltip_text(code_->code);
+  }
   const bool opensUrl = url_ && !url_->empty();
   if (opensUrl || code_) setOnActivate([this] { onTap(); });
   // The card's width is fixed, so the name is fitted once.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -24,6 +25,20 @@ namespace {
 constexpr double kAspectRatio = 4.0 / 3.0;
 constexpr double kProgressStroke = 4;
 constexpr int kPlaceholderIconSize = 48;
+// A thumbnail is a 1200 × 900 PNG of a few hundred kilobytes; a reply ten
+// times larger than any of them is no thumbnail and is not held.
+constexpr std::size_t kThumbnailBodyBytes = std::size_t{10} << 20;
+// A CDN may send a thumbnail on to where it is stored; the request carries
+// nothing of the user's, so a few hops are safe (never from https to http).
+constexpr int kThumbnailRedirects = 3;
+
+// A plain GET of the address: no session, cookie or header of ours.
+engine::HttpRequest thumbnailRequest(const std::string& address) {
+  engine::HttpRequest request = engine::HttpRequest::get(address);
+  request.bodyLimit = kThumbnailBodyBytes;
+  request.redirectsAllowed = kThumbnailRedirects;
+  return request;
+}
 
 void setSourceArgb(const Cairo::RefPtr<Cairo::Context>& cr, uint32_t argb) {
   cr->set_source_rgba(((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
@@ -41,7 +56,7 @@ bool covers(const Cairo::RefPtr<Cairo::ImageSurface>& picture, int width, int he
 
 }  // namespace
 
-AvatarImage::AvatarImage(int avatarId, bool timestamp) {
+AvatarImage::AvatarImage(std::int64_t avatarId, bool timestamp) {
   set_hexpand(false);
   get_accessible()->set_role(Atk::ROLE_IMAGE);
   setAvatar(avatarId, timestamp);
@@ -61,7 +76,7 @@ std::string AvatarImage::addressFor(std::int64_t avatarId, bool timestamp, std::
   return address;
 }
 
-void AvatarImage::setAvatar(int avatarId, bool timestamp) {
+void AvatarImage::setAvatar(std::int64_t avatarId, bool timestamp) {
   avatarId_ = avatarId;
   timestamp_ = timestamp;
   // The stamp is taken at every build, so each build asks for a new address.
@@ -193,7 +208,7 @@ engine::Task<void> AvatarImage::load(int width, int height) {
   try {
     if (!bytes) {
       setState(State::loading);
-      const engine::HttpResponse response = co_await engine::HttpClient::shared().send(engine::HttpRequest::get(address_));
+      const engine::HttpResponse response = co_await engine::HttpClient::shared().send(thumbnailRequest(address_));
       if (response.status != 200) {
         setState(State::placeholder);
         co_return;

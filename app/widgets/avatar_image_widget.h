@@ -45,12 +45,12 @@ class AvatarImage : public Gtk::DrawingArea {
 
   // With `timestamp` true the address carries the current time, so every
   // build fetches the image anew instead of using a cached copy.
-  AvatarImage(int avatarId, bool timestamp);
+  AvatarImage(std::int64_t avatarId, bool timestamp);
   ~AvatarImage() override;
 
   // Shows another avatar, or the same one built again (a new time stamp
   // when `timestamp` is true), as a new view would.
-  void setAvatar(int avatarId, bool timestamp);
+  void setAvatar(std::int64_t avatarId, bool timestamp);
 
   // cdnBase + "/uploader/avatar/" + id + "/thumbnail.png", followed by
   // "?timestamp=" + `nowMs` when `timestamp` is true.
@@ -58,7 +58,7 @@ class AvatarImage : public Gtk::DrawingArea {
   // Milliseconds since 1970-01-01 UTC, truncated from microseconds.
   static std::int64_t nowMs();
 
-  int avatarId() const { return avatarId_; }
+  std::int64_t avatarId() const { return avatarId_; }
   const std::string& address() const { return address_; }
   State state() const { return state_; }
   // The size of the decoded picture (0 × 0 without one).
@@ -90,7 +90,7 @@ class AvatarImage : public Gtk::DrawingArea {
   void drawProgress(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height);
   void drawPlaceholder(const Cairo::RefPtr<Cairo::Context>& cr, int width, int height);
 
-  int avatarId_ = -1;
+  std::int64_t avatarId_ = -1;
   bool timestamp_ = false;
   std::string address_;
   State state_ = State::empty;

@@ -13,15 +13,21 @@
 namespace vorn {
 namespace {
 
-// Cells are kept this many screens beyond the visible part; built when they
-// come within the first, dropped past the second.
-constexpr double kBuildAhead = 1.0;
-constexpr double kKeepAhead = 2.0;
+// Cells are built when they come within half a screen of the visible part
+// and dropped once they are a screen away, so at most three screens of
+// cards (with their pictures and panels) exist, however long the list and
+// however far it was scrolled. Half a screen ahead is still several frames
+// of fast scrolling.
+constexpr double kBuildAhead = 0.5;
+constexpr double kKeepAhead = 1.0;
 
 }  // namespace
 
-CardGrid::CardGrid(int cellWidth, int cellHeight)
-    : Glib::ObjectBase("VornCardGrid"), cellWidth_(std::max(1, cellWidth)), cellHeight_(std::max(1, cellHeight)) {
+CardGrid::CardGrid(int cellWidth, int cellHeight, int maxColumns)
+    : Glib::ObjectBase("VornCardGrid"),
+      cellWidth_(std::max(1, cellWidth)),
+      cellHeight_(std::max(1, cellHeight)),
+      maxColumns_(std::max(0, maxColumns)) {
   set_has_window(false);
   set_redraw_on_allocate(false);
 }
@@ -46,7 +52,10 @@ Gtk::Widget* CardGrid::cellAt(std::size_t index) const {
   return found == cells_.end() ? nullptr : found->second.get();
 }
 
-int CardGrid::columnsFor(int width) const { return std::max(1, width / cellWidth_); }
+int CardGrid::columnsFor(int width) const {
+  const int fitting = std::max(1, width / cellWidth_);
+  return maxColumns_ > 0 ? std::min(fitting, maxColumns_) : fitting;
+}
 
 int CardGrid::columns() const { return columnsFor(get_allocated_width()); }
 
@@ -91,19 +100,21 @@ Gtk::Allocation CardGrid::cellBox(std::size_t index, int columns, int width) con
 
 void CardGrid::on_size_allocate(Gtk::Allocation& allocation) {
   set_allocation(allocation);
-  const int columns = columnsFor(allocation.get_width());
-  for (auto& [index, cell] : cells_) {
-    Gtk::Allocation box = cellBox(index, columns, allocation.get_width());
-    box.set_x(box.get_x() + allocation.get_x());
-    box.set_y(box.get_y() + allocation.get_y());
-    int minimum = 0;
-    int natural = 0;
-    cell->get_preferred_width(minimum, natural);  // GTK wants the request asked first
-    cell->get_preferred_height_for_width(box.get_width(), minimum, natural);
-    cell->size_allocate(box);
-  }
+  for (auto& [index, cell] : cells_) allocateCell(index, *cell);
   // Cells are never added from inside an allocation; right after it.
   scheduleUpdate();
+}
+
+void CardGrid::allocateCell(std::size_t index, Gtk::Widget& cell) {
+  const Gtk::Allocation grid = get_allocation();
+  Gtk::Allocation box = cellBox(index, columnsFor(grid.get_width()), grid.get_width());
+  box.set_x(box.get_x() + grid.get_x());
+  box.set_y(box.get_y() + grid.get_y());
+  int minimum = 0;
+  int natural = 0;
+  cell.get_preferred_width(minimum, natural);  // GTK wants the request asked first
+  cell.get_preferred_height_for_width(box.get_width(), minimum, natural);
+  cell.size_allocate(box);
 }
 
 void CardGrid::on_map() {
@@ -167,6 +178,8 @@ void CardGrid::updateCells() {
 
   std::vector<std::size_t> far;
   for (const auto& [index, cell] : cells_) {
+    // The card with the keyboard focus stays, wherever the view went.
+    if (cell.get() == get_focus_child()) continue;
     if (index < keepFrom || index >= keepTo) far.push_back(index);
   }
   for (std::size_t index : far) {
@@ -176,12 +189,19 @@ void CardGrid::updateCells() {
     cell->unparent();
   }
   bool added = false;
+  const bool keyboardInside = get_focus_child() != nullptr;
   for (std::size_t index = buildFrom; index < buildTo; ++index) {
     if (cells_.count(index) != 0) continue;
     std::unique_ptr<Gtk::Widget> cell = builder_(index);
     if (!cell) continue;
     cell->set_parent(*this);
     cell->show();
+    // While the keyboard is in the grid, a new card is put in its place at
+    // once: the focus may move on to it before the next layout, and GTK
+    // orders and scrolls to focused widgets by where they are. Otherwise
+    // the layout places it, and what the card starts once placed (its
+    // picture's fetch) waits for that.
+    if (keyboardInside) allocateCell(index, *cell);
     cells_.emplace(index, std::move(cell));
     added = true;
   }

@@ -1,9 +1,11 @@
 // CardGrid: equal cells in rows that wrap, each row centred, for long lists
 // of cards inside a scrolled window. Only the cells near the visible part
-// (one screen ahead and behind) exist as widgets: they are built by the
+// (within a screen ahead and behind) exist as widgets: they are built by the
 // page's builder as they come near and destroyed when they are far again,
-// so a list of a thousand cards costs what a screenful costs, both to show
-// first and in memory.
+// so a list of ten thousand cards costs what a few screenfuls cost, both to
+// show first and in memory. The keyboard still reaches every card: a card
+// is built (and placed) before the focus can move to it, the view follows
+// the focus, and the focused card stays while the view is scrolled away.
 //
 //   CardGrid (no window of its own; its height follows the item count)
 //   └── the built cells, each allocated its cellWidth × cellHeight box
@@ -27,7 +29,8 @@ class CardGrid : public Gtk::Container {
   // Makes the widget of cell `index`; the grid owns it from then on.
   using Builder = std::function<std::unique_ptr<Gtk::Widget>(std::size_t index)>;
 
-  CardGrid(int cellWidth, int cellHeight);
+  // `maxColumns` 0 fills each row; 1 makes a single centred column.
+  CardGrid(int cellWidth, int cellHeight, int maxColumns = 0);
   ~CardGrid() override;
 
   // Replaces the items: every built cell goes, the new ones near the view
@@ -63,9 +66,11 @@ class CardGrid : public Gtk::Container {
   void scheduleUpdate();
   void dropAll();
   Gtk::Allocation cellBox(std::size_t index, int columns, int width) const;
+  void allocateCell(std::size_t index, Gtk::Widget& cell);
 
   int cellWidth_;
   int cellHeight_;
+  int maxColumns_;
   std::size_t count_ = 0;
   Builder builder_;
   std::map<std::size_t, std::unique_ptr<Gtk::Widget>> cells_;

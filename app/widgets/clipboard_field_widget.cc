@@ -30,6 +30,10 @@ ClipboardField::ClipboardField(std::string text, Glib::RefPtr<Gtk::EntryBuffer> 
   // for a selection and swallow the release.
   entry().signal_button_press_event().connect(sigc::mem_fun(*this, &ClipboardField::onPress), false);
   entry().signal_button_release_event().connect(sigc::mem_fun(*this, &ClipboardField::onRelease), false);
+  // The label is part of the field: a tap on it copies as well.
+  labelArea().add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK);
+  labelArea().signal_button_press_event().connect(sigc::mem_fun(*this, &ClipboardField::onPress), false);
+  labelArea().signal_button_release_event().connect(sigc::mem_fun(*this, &ClipboardField::onRelease), false);
   // Enter in the focused field copies too, for keyboard users.
   signalSubmit().connect([this] { copy(); });
   show_all();

@@ -3,8 +3,10 @@
 // until the user dismisses it.
 //
 //   ClipboardField (engine::TextField, vertical)
-//   ├── label  the floating label ("Code", "User", "command")
-//   └── entry  shows the controller's text in clear; selectable, not editable
+//   ├── label  the floating label ("Code", "User", "command"); a tap on it
+//   │          copies too
+//   └── entry  shows the controller's text in clear; selectable, not
+//              editable, without a caret
 //
 // What is shown and what is copied are separate inputs: the page keeps the
 // controller (a Gtk::EntryBuffer in its state, so the shown text survives

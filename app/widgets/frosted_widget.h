@@ -12,7 +12,8 @@
 // holds the panel. They are rendered into an off-screen surface through
 // cairo, a little larger than the panel so the blur has pixels beyond its
 // edges, blurred, and painted under the child. The blurred result is kept
-// until the pixels behind change. Outside an overlay the panel blurs
+// until the pixels behind change; of the pixels themselves only a digest
+// is kept, as a list of cards holds many panels. Outside an overlay the panel blurs
 // nothing and only tints.
 #pragma once
 
@@ -20,7 +21,7 @@
 #include <gdkmm/rgba.h>
 #include <gtkmm/box.h>
 
-#include <vector>
+#include <cstddef>
 
 namespace vorn {
 
@@ -53,8 +54,8 @@ class Frosted : public Gtk::Box {
   double radius_;
   Gdk::RGBA color_;
   double blur_;
-  // The last backdrop as rendered, and its blurred form.
-  std::vector<unsigned char> lastBackdrop_;
+  // A digest of the last backdrop as rendered, and its blurred form.
+  std::size_t lastBackdrop_ = 0;
   Cairo::RefPtr<Cairo::ImageSurface> blurred_;
   int blurCount_ = 0;
 };

@@ -23,9 +23,8 @@ void setSourceArgb(const Cairo::RefPtr<Cairo::Context>& cr, uint32_t argb) {
 
 }  // namespace
 
-MaterialRefresh::MaterialRefresh(engine::TaskScope& tasks, RefreshHandle& handle, OnRefresh onRefresh,
-                                 double displacement)
-    : tasks_(tasks), handle_(&handle), onRefresh_(std::move(onRefresh)), displacement_(displacement) {
+MaterialRefresh::MaterialRefresh(RefreshHandle& handle, OnRefresh onRefresh, double displacement)
+    : handle_(&handle), onRefresh_(std::move(onRefresh)), displacement_(displacement) {
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.set_hexpand(true);
   scroller_.set_vexpand(true);
@@ -85,7 +84,7 @@ bool MaterialRefresh::show() {
   refreshing_ = true;
   setIndicator(true);
   if (handle_ != nullptr) handle_->notify();
-  tasks_.spawn(run(alive_));
+  refreshes_.spawn(run());
   return true;
 }
 
@@ -106,14 +105,13 @@ void MaterialRefresh::scheduleShow() {
   });
 }
 
-engine::Task<void> MaterialRefresh::run(std::weak_ptr<bool> alive) {
+engine::Task<void> MaterialRefresh::run() {
   try {
     co_await onRefresh_();
   } catch (...) {
     // A failed refresh ends like a successful one; the page decides what it
     // keeps showing.
   }
-  if (alive.expired()) co_return;
   refreshing_ = false;
   setIndicator(false);
   if (handle_ != nullptr) handle_->notify();

@@ -39,10 +39,9 @@ class MaterialRefresh : public Gtk::Overlay {
   static constexpr double kPullPerWheelStep = 50;
   static constexpr int kIndicatorSize = 40;
 
-  // Refreshes run in `tasks` (the owning page's), so they end with it; the
-  // view must live as long as the page (a member of it).
-  MaterialRefresh(engine::TaskScope& tasks, RefreshHandle& handle, OnRefresh onRefresh,
-                  double displacement = kDefaultDisplacement);
+  // Refreshes run in the view's own scope, so they end with it; a page
+  // keeps the view as a member, so its refresh action never outlives it.
+  MaterialRefresh(RefreshHandle& handle, OnRefresh onRefresh, double displacement = kDefaultDisplacement);
   ~MaterialRefresh() override;
 
   // The scrollable content; the wrapper scrolls it vertically.
@@ -74,19 +73,17 @@ class MaterialRefresh : public Gtk::Overlay {
   void scheduleShow();
   void forgetHandle() { handle_ = nullptr; }
 
-  engine::Task<void> run(std::weak_ptr<bool> alive);
+  engine::Task<void> run();
   void setIndicator(bool shown);
   void endPull();
   bool drawIndicator(const Cairo::RefPtr<Cairo::Context>& cr);
   bool onTick(const Glib::RefPtr<Gdk::FrameClock>& clock);
   bool onScrollEvent(GdkEventScroll* scroll);
-  engine::TaskScope& tasks_;
   RefreshHandle* handle_;
   OnRefresh onRefresh_;
   double displacement_;
   Gtk::ScrolledWindow scroller_;
   Gtk::DrawingArea indicator_;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   bool refreshing_ = false;
   bool showAfterDraw_ = false;
@@ -102,6 +99,8 @@ class MaterialRefresh : public Gtk::Overlay {
   std::uint32_t lastStep_ = 0;
   guint tick_ = 0;
   double spin_ = 0;
+  // Last, so the refresh under way goes first when the view goes.
+  engine::TaskScope refreshes_;
 };
 
 }  // namespace vorn

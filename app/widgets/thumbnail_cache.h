@@ -3,10 +3,12 @@
 // showing the same avatar) reuses the image instead of fetching it anew.
 //
 // An entry keeps the fetched bytes and the picture decoded at the size it
-// was last shown. The cache is small: past its budget it lets go of the
-// least recently used pictures first (their bytes can be decoded again),
-// then of whole entries. Pictures that a view still shows stay alive with
-// that view whatever the cache drops.
+// was last shown. The cache is bounded in bytes, not entries, and small:
+// the cards near the view hold their own pictures, so the cache only
+// spares a fetch and a decode when the user scrolls back a little. Past
+// its budget it lets go of the least recently used pictures first (their
+// bytes can be decoded again), then of whole entries. Pictures that a view
+// still shows stay alive with that view whatever the cache drops.
 #pragma once
 
 #include <cairomm/surface.h>
@@ -27,7 +29,7 @@ class ThumbnailCache {
     Cairo::RefPtr<Cairo::ImageSurface> picture;  // may be empty
   };
 
-  static constexpr std::size_t kDefaultBudget = 16u << 20;
+  static constexpr std::size_t kDefaultBudget = 8u << 20;
 
   explicit ThumbnailCache(std::size_t budget = kDefaultBudget) : budget_(budget) {}
   ThumbnailCache(const ThumbnailCache&) = delete;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/models/vrchat/vrc_user.h"
+#include "engine/async/operation.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
@@ -28,6 +29,15 @@ void roundCorners(Gtk::Widget& widget) {
   auto provider = Gtk::CssProvider::create();
   provider->load_from_data(".m3-card { border-radius: 25px; padding: 24px; }");
   widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+// The check of the code and the sign-in that completes it, as one
+// operation: closing the dialog while the code is checked must not leave
+// the account half signed in. Nothing when VRChat refused the code.
+engine::Task<std::optional<VrcUser::LoginResult>> verifyAndSignIn(std::string kind, std::string code) {
+  VrcUser& user = vrcUserProvider();
+  if (!co_await user.verify(std::move(kind), std::move(code))) co_return std::nullopt;
+  co_return co_await user.login(std::nullopt, std::nullopt);
 }
 
 }  // namespace
@@ -85,6 +95,9 @@ engine::DialogOptions Verify::dialogOptions() {
   engine::DialogOptions options;
   options.framed = false;
   options.transparentBarrier = true;
+  // The form's page fills the window, so there is no outside to click: a
+  // click beside the card must not throw the typed code away.
+  options.barrierDismissible = false;
   return options;
 }
 
@@ -109,13 +122,13 @@ void Verify::resendCode() {
 
 engine::Task<void> Verify::submit() {
   if (!form_.validate()) co_return;
-  VrcUser& user = vrcUserProvider();
-  if (!co_await user.verify(kind_, code_.text())) co_return;
-  const VrcUser::LoginResult result = co_await user.login(std::nullopt, std::nullopt);
-  if (!mounted()) co_return;
+  const std::optional<VrcUser::LoginResult> result =
+      co_await engine::startOperation(verifyAndSignIn(kind_, code_.text()));
+  // A refused code: the form stays open and says nothing.
+  if (!result) co_return;
   engine::Navigator* opener = navigator();
   close();
-  if (!result.second || opener == nullptr) co_return;
+  if (!result->second) co_return;
   auto notice = std::make_unique<engine::AlertDialog>("Insufficient upload permissions",
                                                       "You require a higher rank in order to upload avatars");
   notice->addButton("Close");

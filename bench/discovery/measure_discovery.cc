@@ -1,19 +1,27 @@
 // Measures the discovery page with a long listing, in one process against
-// the in-process stand-in services filled with 1,000 public avatars:
+// the in-process stand-in services filled with [entries] public avatars
+// (1,000 when not given):
 //  - first cards: from the listing's arrival (its response body read in
 //    full) to the end of the first frame that draws a card; several page
 //    openings, the median printed;
-//  - memory: resident memory (VmRSS) growth from just before the first
-//    listing arrives to after every card has been scrolled into view, one
-//    half screen at a time, each step waiting for the thumbnails in view;
+//  - memory: resident memory (VmRSS) growth while every card is scrolled
+//    into view, one half screen at a time, each step waiting for the
+//    thumbnails in view; from the first cards of the last opening (the
+//    listing already held) to after the last card, and, for comparison,
+//    from before the first listing arrived (the listing's own data
+//    included). The heap in use (malloc's count) is printed beside it;
 //  - thumbnails: how many the page fetched with the first cards shown, and
 //    in all.
-// Targets: first cards <= 300 ms, growth <= 120 MiB. Needs a display:
+// The stand-in's own record of the requests it served is emptied as the
+// scroll goes: it lives in this process, but it is not the page's memory.
+// Targets: first cards <= 300 ms, growth while scrolling <= 40 MiB whatever
+// the listing's size. Needs a display:
 //
-//   ./scripts/with-session.sh build/default/bin/bench_discovery [openings]
+//   ./scripts/with-session.sh build/default/bin/bench_discovery [openings] [entries]
 #include <glib.h>
 #include <gtkmm.h>
 #include <libsoup/soup.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +37,7 @@
 #include "app/screens/discovery_screen.h"
 #include "app/theme.h"
 #include "app/widgets/avatar_discovery_card_widget.h"
+#include "engine/embedding/heap_policy.h"
 #include "engine/net/http_client.h"
 #include "engine/theme/theme_manager.h"
 #include "engine/ui/page_slot.h"
@@ -36,7 +45,9 @@
 
 namespace {
 
-constexpr int kEntries = 1000;
+constexpr int kDefaultEntries = 1000;
+constexpr double kGrowthTargetMiB = 40;
+constexpr double kFirstCardsTargetMs = 300;
 
 double nowMs() { return g_get_monotonic_time() / 1000.0; }
 
@@ -46,6 +57,13 @@ double residentMiB() {
     if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
   }
   return 0;
+}
+
+// Bytes the program's allocations hold now, in MiB (freed memory that malloc
+// keeps for reuse not counted).
+double heapInUseMiB() {
+  const struct mallinfo2 heap = mallinfo2();
+  return static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20);
 }
 
 // Runs the loop until `done` holds or `limitMs` passed.
@@ -150,7 +168,10 @@ Opening openPage(Stage& stage, ArrivalWatch& watch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the program does.
+  vorn::engine::keepLargeBlocksOutOfTheHeap();
   const int openings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const int entries = argc > 2 ? std::max(1, std::atoi(argv[2])) : kDefaultEntries;
   auto app = Gtk::Application::create("org.vorn.bench.discovery", Gio::APPLICATION_NON_UNIQUE);
   app->register_application();
   (void)app;
@@ -161,7 +182,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stand-in: %s\n", error.c_str());
     return 1;
   }
-  standIn.fillDiscovery(kEntries);
+  standIn.fillDiscovery(entries);
   vorn::Settings pointed = vorn::settings();
   pointed.apiBase = standIn.apiBase();
   pointed.vrcApiBase = standIn.vrcApiBase();
@@ -203,27 +224,37 @@ int main(int argc, char** argv) {
   Glib::RefPtr<Gtk::Adjustment> vertical = page.refreshView().scroller().get_vadjustment();
   const double start = nowMs();
   watch.thumbnails = 0;
-  double peak = residentMiB();
+  const double listed = residentMiB();
+  const double heapListed = heapInUseMiB();
+  double peak = listed;
   int unsettled = 0;
   for (double value = 0;; value += vertical->get_page_size() / 2) {
     vertical->set_value(std::min(value, vertical->get_upper() - vertical->get_page_size()));
     if (!pumpUntil([&] { return viewSettled(page); }, 10000)) ++unsettled;
+    standIn.requestLog().clear();
     peak = std::max(peak, residentMiB());
     if (value >= vertical->get_upper() - vertical->get_page_size()) break;
   }
   const double scrolled = nowMs() - start;
   pumpUntil([] { return false; }, 500);
   const double final = residentMiB();
+  const double heapFinal = heapInUseMiB();
   peak = std::max(peak, final);
+  const double growth = peak - listed;
 
-  std::printf("\nfirst cards after the listing: median %.1f ms over %d openings (target <= 300 ms)\n", median,
-              openings);
-  std::printf("thumbnails fetched with the first cards shown: %d of %d\n", firstThumbnails, kEntries);
+  std::printf("\nfirst cards after the listing: median %.1f ms over %d openings (target <= %.0f ms)\n", median,
+              openings, kFirstCardsTargetMs);
+  std::printf("thumbnails fetched with the first cards shown: %d of %d\n", firstThumbnails, entries);
   std::printf("scrolled through %zu cards in %.0f ms, %d thumbnails fetched on the way, %d steps unsettled\n",
               page.grid().count(), scrolled, watch.thumbnails, unsettled);
-  std::printf("resident memory: %.1f MiB before the first listing, %.1f MiB after scrolling (peak %.1f)\n", baseline,
-              final, peak);
-  std::printf("growth: %.1f MiB (peak %.1f MiB; target <= 120 MiB)\n", final - baseline, peak - baseline);
+  std::printf("resident memory: %.1f MiB before the first listing, %.1f MiB with the first cards, %.1f MiB after "
+              "scrolling (peak %.1f)\n",
+              baseline, listed, final, peak);
+  std::printf("heap in use: %.1f MiB with the first cards, %.1f MiB after scrolling\n", heapListed, heapFinal);
+  std::printf("growth since before the first listing: %.1f MiB (peak %.1f MiB)\n", final - baseline,
+              peak - baseline);
+  std::printf("growth while scrolling through %d entries: %.1f MiB at the end, peak %.1f MiB (target <= %.0f MiB)\n",
+              entries, final - listed, growth, kGrowthTargetMiB);
   standIn.stop();
-  return median <= 300 && peak - baseline <= 120 ? 0 : 2;
+  return median <= kFirstCardsTargetMs && growth <= kGrowthTargetMiB ? 0 : 2;
 }

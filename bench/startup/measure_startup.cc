@@ -3,7 +3,11 @@
 //    program reports on standard output when VORN_REPORT_FIRST_FRAME is set;
 //  - resident memory (VmRSS) after two seconds of idling.
 // The two programs alternate, one unmeasured warm-up each first; medians of
-// N runs are printed with their ratios. Needs a display and a session bus:
+// N runs are printed with their ratios, and the median time of each mark
+// that vorn_uploader reports on its way to the first frame ("startup <what>
+// <microseconds>" lines), so a slow start shows where it goes.
+// Targets: start-up at most 1.15 x the bare window's, resident memory at
+// most 1.15 x the bare window's + 10 MiB. Needs a display and a session bus:
 //
 //   ./scripts/with-session.sh build/default/bin/bench_startup [runs]
 #include <glib.h>
@@ -16,15 +20,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+constexpr double kStartupRatioTarget = 1.15;
+constexpr double kMemoryRatioTarget = 1.15;
+constexpr double kMemoryAllowanceMiB = 10;
+
+// A mark on the way to the first frame, in ms after the spawn.
+struct Mark {
+  std::string what;
+  double ms;
+};
+
 struct Sample {
   double startupMs;
   double rssMiB;
+  std::vector<Mark> marks;
+};
+
+// What a program reported up to its first frame.
+struct Report {
+  gint64 firstFrame;
+  std::vector<std::pair<std::string, gint64>> marks;
 };
 
 std::string programDirectory() {
@@ -44,19 +67,30 @@ std::optional<double> residentMiB(GPid pid) {
   return std::nullopt;
 }
 
-// Reads the program's output until its first-frame line; its time in µs.
-std::optional<gint64> waitForFirstFrame(int fd) {
+// Reads the program's output until its first-frame line: the time of that
+// line and of every mark before it, in µs.
+std::optional<Report> waitForFirstFrame(int fd) {
   std::string buffer;
   char chunk[512];
+  Report report{};
   for (;;) {
     pollfd ready{fd, POLLIN, 0};
     if (poll(&ready, 1, 60000) <= 0) return std::nullopt;
     const ssize_t count = read(fd, chunk, sizeof chunk);
     if (count <= 0) return std::nullopt;
     buffer.append(chunk, static_cast<size_t>(count));
-    const auto at = buffer.find("first-frame ");
-    if (at != std::string::npos && buffer.find('\n', at) != std::string::npos) {
-      return g_ascii_strtoll(buffer.c_str() + at + 12, nullptr, 10);
+    for (auto end = buffer.find('\n'); end != std::string::npos; end = buffer.find('\n')) {
+      std::istringstream line(buffer.substr(0, end));
+      buffer.erase(0, end + 1);
+      std::string kind;
+      std::string what;
+      gint64 at = 0;
+      line >> kind;
+      if (kind == "first-frame" && line >> at) {
+        report.firstFrame = at;
+        return report;
+      }
+      if (kind == "startup" && line >> what >> at) report.marks.emplace_back(what, at);
     }
   }
 }
@@ -73,9 +107,12 @@ std::optional<Sample> measure(const std::string& program) {
   if (!spawned) return std::nullopt;
 
   std::optional<Sample> sample;
-  if (const auto frame = waitForFirstFrame(out)) {
+  if (const auto report = waitForFirstFrame(out)) {
     g_usleep(2 * G_USEC_PER_SEC);
-    if (const auto rss = residentMiB(pid)) sample = Sample{(*frame - start) / 1000.0, *rss};
+    if (const auto rss = residentMiB(pid)) {
+      sample = Sample{(report->firstFrame - start) / 1000.0, *rss, {}};
+      for (const auto& [what, at] : report->marks) sample->marks.push_back(Mark{what, (at - start) / 1000.0});
+    }
   }
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
@@ -100,6 +137,9 @@ int main(int argc, char** argv) {
   measure(bare);
   measure(vorn);
   std::vector<double> bareStartup, vornStartup, bareRss, vornRss;
+  // Each mark's times, kept in the order the marks first came.
+  std::vector<std::string> markOrder;
+  std::map<std::string, std::vector<double>> markTimes;
   for (int i = 0; i < runs; ++i) {
     const auto b = measure(bare);
     const auto v = measure(vorn);
@@ -111,17 +151,27 @@ int main(int argc, char** argv) {
     vornStartup.push_back(v->startupMs);
     bareRss.push_back(b->rssMiB);
     vornRss.push_back(v->rssMiB);
+    for (const Mark& mark : v->marks) {
+      if (markTimes.count(mark.what) == 0) markOrder.push_back(mark.what);
+      markTimes[mark.what].push_back(mark.ms);
+    }
     std::printf("run %d: bare %.1f ms %.1f MiB, vorn_uploader %.1f ms %.1f MiB\n", i + 1, b->startupMs, b->rssMiB,
                 v->startupMs, v->rssMiB);
   }
 
   const double bs = median(bareStartup), vs = median(vornStartup);
   const double bm = median(bareRss), vm = median(vornRss);
+  std::printf("\nvorn_uploader on its way to the first frame (median ms after the spawn):\n");
+  for (const std::string& what : markOrder) {
+    std::printf("  %-20s %7.1f  (in %zu of %d runs)\n", what.c_str(), median(markTimes[what]), markTimes[what].size(),
+                runs);
+  }
+  std::printf("  %-20s %7.1f\n", "first-frame", vs);
   std::printf("\nmedians of %d runs\n", runs);
-  std::printf("start-up to first frame: bare %.1f ms, vorn_uploader %.1f ms, ratio %.2f (target <= 1.30)\n", bs, vs,
-              vs / bs);
+  std::printf("start-up to first frame: bare %.1f ms, vorn_uploader %.1f ms, ratio %.2f (target <= %.2f)\n", bs, vs,
+              vs / bs, kStartupRatioTarget);
   std::printf("resident memory idle:    bare %.1f MiB, vorn_uploader %.1f MiB, ratio %.2f, "
-              "vorn - 1.3 x bare = %.1f MiB (target <= 20)\n",
-              bm, vm, vm / bm, vm - 1.3 * bm);
+              "vorn - %.2f x bare = %.1f MiB (target <= %.0f)\n",
+              bm, vm, vm / bm, kMemoryRatioTarget, vm - kMemoryRatioTarget * bm, kMemoryAllowanceMiB);
   return 0;
 }

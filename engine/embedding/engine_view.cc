@@ -4,12 +4,14 @@
 #include <cstdlib>
 
 #include "engine/embedding/application_library.h"
+#include "engine/embedding/startup_trace.h"
 
 struct _VornEngineView {
   GtkBin parent_instance;
   VornEngineProject* project;
   guint start_source;
   gboolean report_first_frame;
+  gboolean laid_out;
 };
 
 static void vorn_engine_view_plugin_registry_iface_init(VornEnginePluginRegistryInterface* iface);
@@ -33,7 +35,9 @@ static gboolean vorn_engine_view_start(gpointer data) {
   self->start_source = 0;
 
   using vorn::engine::ApplicationLibrary;
+  vorn::engine::markStartup("library-load");
   const auto library = ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
+  vorn::engine::markStartup("library-loaded");
   if (!library.loaded()) {
     std::fprintf(stderr, "Could not load the application library %s:\n%s\n", VORN_APP_LIBRARY_NAME,
                  library.error().c_str());
@@ -46,6 +50,7 @@ static gboolean vorn_engine_view_start(gpointer data) {
     std::fflush(stderr);
     return G_SOURCE_REMOVE;
   }
+  vorn::engine::markStartup("entry-returned");
   gtk_container_add(GTK_CONTAINER(self), root);
   gtk_widget_show(root);
   return G_SOURCE_REMOVE;
@@ -62,6 +67,23 @@ static gboolean vorn_engine_view_draw(GtkWidget* widget, cairo_t* cr) {
   return handled;
 }
 
+static void vorn_engine_view_size_allocate(GtkWidget* widget, GtkAllocation* allocation) {
+  VornEngineView* self = VORN_ENGINE_VIEW(widget);
+  if (!self->laid_out) vorn::engine::markStartup("first-layout");
+  GTK_WIDGET_CLASS(vorn_engine_view_parent_class)->size_allocate(widget, allocation);
+  if (!self->laid_out) vorn::engine::markStartup("first-layout-done");
+  self->laid_out = TRUE;
+}
+
+// The view holds the keyboard only until the user moves it: Tab and
+// Shift+Tab go into the content and walk its controls, and at either end
+// they leave the view so the window wraps around to the other end. The view
+// never takes the focus back itself, so nothing invisible is ever focused.
+static gboolean vorn_engine_view_focus(GtkWidget* widget, GtkDirectionType direction) {
+  GtkWidget* content = gtk_bin_get_child(GTK_BIN(widget));
+  return content != nullptr && gtk_widget_child_focus(content, direction);
+}
+
 static void vorn_engine_view_dispose(GObject* object) {
   VornEngineView* self = VORN_ENGINE_VIEW(object);
   if (self->start_source != 0) {
@@ -75,9 +97,13 @@ static void vorn_engine_view_dispose(GObject* object) {
 static void vorn_engine_view_class_init(VornEngineViewClass* klass) {
   G_OBJECT_CLASS(klass)->dispose = vorn_engine_view_dispose;
   GTK_WIDGET_CLASS(klass)->draw = vorn_engine_view_draw;
+  GTK_WIDGET_CLASS(klass)->size_allocate = vorn_engine_view_size_allocate;
+  GTK_WIDGET_CLASS(klass)->focus = vorn_engine_view_focus;
 }
 
 static void vorn_engine_view_init(VornEngineView* self) {
+  // Focusable so the program can give it the keyboard at start; see
+  // vorn_engine_view_focus for how the keyboard moves on from there.
   gtk_widget_set_can_focus(GTK_WIDGET(self), TRUE);
   self->report_first_frame = g_getenv("VORN_REPORT_FIRST_FRAME") != nullptr;
 }

@@ -3,6 +3,10 @@
 // application library, runs its entry with the project's arguments and shows
 // the root widget the entry returns. It is also the plug-in registry.
 //
+// The view can hold the keyboard focus (the program gives it the focus at
+// start), but Tab and Shift+Tab always move on into the root widget's
+// controls and never come back to the view itself.
+//
 // If the library cannot be loaded, a line saying why goes to standard error
 // and the view stays empty: the window opens, nothing crashes.
 //

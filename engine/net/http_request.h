@@ -15,8 +15,14 @@
 //   MultipartBody "multipart/form-data; boundary=…", the fields, then the files
 //   BytesBody     its own content type, the bytes as they are
 //   NoBody        nothing (POST and PUT still send "Content-Length: 0")
+//
+// Beyond what goes on the wire, a request may ask the client for a longer
+// silence than its idle limit (a reply that comes only after slow work at
+// the server), another body limit, and redirects (see redirect_rule.h).
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -73,6 +79,14 @@ struct HttpRequest {
   std::string url;
   HttpHeaders headers;
   HttpBody body;
+  // How long the reply may stay silent; unset: the client's idle limit.
+  std::optional<std::chrono::milliseconds> idleLimit;
+  // The largest reply body kept in memory; unset: the client's limit.
+  std::optional<std::size_t> bodyLimit;
+  // Redirects that a GET without credentials may follow; with 0 (and
+  // always for a request with a credential) a 3xx is a status like any
+  // other.
+  int redirectsAllowed = 0;
 
   static HttpRequest get(std::string url, HttpHeaders headers = {});
   static HttpRequest post(std::string url, HttpHeaders headers = {}, HttpBody body = NoBody{});

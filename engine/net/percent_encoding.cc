@@ -31,6 +31,8 @@ std::string encode(std::string_view text, bool spaceAsPlus) {
 
 std::string encodePathSegment(std::string_view text) { return encode(text, false); }
 
+bool isDotSegment(std::string_view text) { return text == "." || text == ".."; }
+
 std::string encodeQueryValue(std::string_view text) { return encode(text, false); }
 
 std::string encodeFormComponent(std::string_view text) { return encode(text, true); }

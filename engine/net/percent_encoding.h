@@ -17,6 +17,11 @@ namespace vorn::engine {
 // One path segment: the result never contains "/".
 std::string encodePathSegment(std::string_view text);
 
+// "." and "..": segments that servers and proxies resolve as "this folder"
+// and "the parent folder" (encoded or not), so no text that stands for
+// itself may be sent as one. Callers refuse them before sending.
+bool isDotSegment(std::string_view text);
+
 // One query name or value: the result never contains "&", "=" or "+".
 std::string encodeQueryValue(std::string_view text);
 

@@ -1,7 +1,9 @@
 #include "engine/theme/theme_manager.h"
 
 #include <iostream>
+#include <string>
 
+#include "engine/embedding/startup_trace.h"
 #include "engine/theme/bundled_fonts.h"
 #include "engine/theme/theme_stylesheet.h"
 
@@ -15,9 +17,13 @@ ThemeManager& ThemeManager::instance() {
 void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
   stop();
   BundledFonts::registerAll();
+  markStartup("fonts-registered");
   seed_ = seedArgb;
   source_ = std::make_unique<BrightnessSource>(options);
-  source_->signalChanged().connect([this](Brightness brightness) { apply(brightness); });
+  source_->signalChanged().connect([this](Brightness brightness) {
+    beginFade();
+    apply(brightness);
+  });
   provider_ = Gtk::CssProvider::create();
   provider_->signal_parsing_error().connect(
       [](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
@@ -34,6 +40,7 @@ void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
 
 void ThemeManager::stop() {
   source_.reset();
+  endFade();
   if (provider_ && providerOnScreen_) {
     if (auto screen = Gdk::Screen::get_default()) {
       Gtk::StyleContext::remove_provider_for_screen(screen, provider_);
@@ -41,6 +48,35 @@ void ThemeManager::stop() {
   }
   providerOnScreen_ = false;
   provider_.reset();
+}
+
+void ThemeManager::beginFade() {
+  auto screen = Gdk::Screen::get_default();
+  if (!screen) return;
+  if (!fade_) {
+    fade_ = Gtk::CssProvider::create();
+    fade_->load_from_data("* { transition: all " + std::to_string(kFadeMs) + "ms ease-in-out; }");
+  }
+  if (!fadeOnScreen_) {
+    Gtk::StyleContext::add_provider_for_screen(screen, fade_, GTK_STYLE_PROVIDER_PRIORITY_USER + 1);
+    fadeOnScreen_ = true;
+  }
+  // Taken away once the transitions have run, so that hovering and
+  // pressing keep their own quick changes.
+  fadeEnd_.disconnect();
+  fadeEnd_ = Glib::signal_timeout().connect(
+      [this] {
+        endFade();
+        return false;
+      },
+      2 * kFadeMs);
+}
+
+void ThemeManager::endFade() {
+  fadeEnd_.disconnect();
+  if (!fadeOnScreen_) return;
+  fadeOnScreen_ = false;
+  if (auto screen = Gdk::Screen::get_default()) Gtk::StyleContext::remove_provider_for_screen(screen, fade_);
 }
 
 Brightness ThemeManager::platformBrightness() const {

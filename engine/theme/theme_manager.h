@@ -5,8 +5,9 @@
 //   engine::ThemeManager::instance().start(0xFF3F51B5);
 //
 // From then on a light/dark switch of the desktop regenerates the
-// stylesheet in place (every widget recolours without a restart) and
-// signalChanged() tells those who draw colours themselves.
+// stylesheet in place (every widget recolours without a restart, fading
+// from the old colours to the new in kFadeMs) and signalChanged() tells
+// those who draw colours themselves.
 #pragma once
 
 #include <gtkmm.h>
@@ -23,6 +24,9 @@ namespace vorn::engine {
 
 class ThemeManager {
  public:
+  // How long the colours take to cross-fade when the brightness changes.
+  static constexpr unsigned kFadeMs = 200;
+
   static ThemeManager& instance();
 
   // Registers the bundled fonts, starts following the platform brightness
@@ -39,12 +43,16 @@ class ThemeManager {
   Brightness platformBrightness() const;
   // The stylesheet currently loaded.
   const std::string& stylesheet() const { return stylesheet_; }
+  // Whether a brightness change is still fading the colours.
+  bool fading() const { return fadeOnScreen_; }
 
   sigc::signal<void(const Theme&)>& signalChanged() { return changed_; }
 
  private:
   ThemeManager() = default;
   void apply(Brightness brightness);
+  void beginFade();
+  void endFade();
 
   uint32_t seed_ = 0;
   Theme theme_;
@@ -52,6 +60,11 @@ class ThemeManager {
   std::unique_ptr<BrightnessSource> source_;
   Glib::RefPtr<Gtk::CssProvider> provider_;
   bool providerOnScreen_ = false;
+  // Above every other rule for as long as a fade lasts: each style change
+  // (the new colours) becomes a transition.
+  Glib::RefPtr<Gtk::CssProvider> fade_;
+  bool fadeOnScreen_ = false;
+  sigc::connection fadeEnd_;
   sigc::signal<void(const Theme&)> changed_;
 };
 

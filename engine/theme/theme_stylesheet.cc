@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/theme/status_colors.h"
+
 namespace vorn::engine {
 namespace {
 
@@ -18,6 +20,18 @@ constexpr const char* kRules = R"css(
 window, .background, dialog {
   background-color: @m3_surface;
   color: @m3_on_surface;
+}
+
+/* Keyboard focus: a solid ring in the primary colour just outside the
+   control. GTK draws it only once the keyboard has moved the focus, so a
+   mouse user never sees it. Every control takes it from here, so none
+   falls back to the toolkit's dashed outline. */
+* {
+  outline-style: solid;
+  outline-width: 2px;
+  outline-offset: 2px;
+  outline-color: @m3_primary;
+  -gtk-outline-radius: 4px;
 }
 
 label:disabled {
@@ -37,6 +51,10 @@ selection, *:selected, entry selection, label selection {
 .m3-tertiary-text { color: @m3_tertiary; }
 .m3-secondary-text { color: @m3_secondary; }
 .m3-error-text { color: @m3_error; }
+.m3-warning-text { color: @vorn_warning; }
+.m3-success-text { color: @vorn_success; }
+.m3-danger-text { color: @vorn_danger; }
+.m3-hint-text { color: @vorn_hint_text; }
 
 /* Surfaces */
 .m3-card {
@@ -44,6 +62,9 @@ selection, *:selected, entry selection, label selection {
   color: @m3_on_surface;
   border-radius: 12px;
   box-shadow: 0 1px 2px alpha(@m3_shadow, 0.30), 0 1px 3px 1px alpha(@m3_shadow, 0.15);
+  /* A card keeps its ring inside: it clips what it draws. */
+  outline-offset: -3px;
+  -gtk-outline-radius: 10px;
 }
 
 .m3-app-bar {
@@ -82,8 +103,7 @@ button {
   font-weight: 500;
   letter-spacing: 0.1px;
   border: none;
-  outline-color: alpha(@m3_primary, 0.5);
-  -gtk-outline-radius: 20px;
+  -gtk-outline-radius: 22px;
   background-image: none;
   text-shadow: none;
   -gtk-icon-shadow: none;
@@ -99,13 +119,13 @@ button {
 .m3-filled-button:active { background-color: mix(@m3_primary, @m3_on_primary, 0.12); }
 
 .m3-elevated-button {
-  background-color: @m3_surface_container_low;
+  background-color: @vorn_raised;
   color: @m3_primary;
   padding: 0 24px;
-  box-shadow: 0 1px 2px alpha(@m3_shadow, 0.30), 0 1px 3px 1px alpha(@m3_shadow, 0.15);
+  box-shadow: 0 1px 2px alpha(@m3_shadow, 0.30), 0 1px 3px 1px alpha(@m3_shadow, 0.15), inset 0 0 0 1px @vorn_raised_edge;
 }
-.m3-elevated-button:hover { background-color: mix(@m3_surface_container_low, @m3_primary, 0.08); }
-.m3-elevated-button:active { background-color: mix(@m3_surface_container_low, @m3_primary, 0.12); }
+.m3-elevated-button:hover { background-color: mix(@vorn_raised, @m3_primary, 0.08); }
+.m3-elevated-button:active { background-color: mix(@vorn_raised, @m3_primary, 0.12); }
 
 .m3-text-button {
   background-color: transparent;
@@ -122,7 +142,7 @@ button {
   min-height: 56px;
   padding: 0;
   border-radius: 28px;
-  -gtk-outline-radius: 28px;
+  -gtk-outline-radius: 30px;
   box-shadow: 0 1px 3px alpha(@m3_shadow, 0.30), 0 4px 8px 3px alpha(@m3_shadow, 0.15);
 }
 .m3-fab:hover { background-color: mix(@m3_primary_container, @m3_on_primary_container, 0.08); }
@@ -173,6 +193,8 @@ entry:disabled {
   border-color: alpha(@m3_on_surface, 0.12);
 }
 entry image { color: @m3_on_surface_variant; }
+/* A field that cannot be edited shows no caret: there is nothing to type. */
+entry.m3-read-only { caret-color: transparent; }
 
 .m3-text-field label {
   color: @m3_on_surface_variant;
@@ -201,7 +223,7 @@ label.m3-field-error {
   background-color: transparent;
   color: @m3_on_surface_variant;
   border-radius: 16px;
-  -gtk-outline-radius: 16px;
+  -gtk-outline-radius: 18px;
   min-width: 56px;
   min-height: 32px;
   margin: 6px 12px;
@@ -255,7 +277,9 @@ spinner {
 
 /* Switches */
 switch {
+  -gtk-outline-radius: 18px;
   background-color: @m3_surface_container_highest;
+  background-image: none;
   border: 2px solid @m3_outline;
   border-radius: 16px;
   min-height: 28px;
@@ -268,6 +292,7 @@ switch:checked {
 }
 switch slider {
   background-color: @m3_outline;
+  background-image: none;
   border: none;
   border-radius: 12px;
   min-width: 24px;
@@ -334,6 +359,7 @@ scale slider {
   margin: -8px;
   box-shadow: 0 1px 2px alpha(@m3_shadow, 0.30);
 }
+scale { -gtk-outline-radius: 12px; }
 scale slider:hover { box-shadow: 0 0 0 8px alpha(@m3_primary, 0.08); }
 scale slider:active { box-shadow: 0 0 0 8px alpha(@m3_primary, 0.12); }
 
@@ -428,6 +454,18 @@ std::string ThemeStylesheet::generate(const Theme& theme) {
     css += "@define-color " + colorName(role.name) + " " + cssColor(theme.colorScheme.*role.field) + ";\n";
   }
   css += "@define-color m3_hint " + cssColor(theme.hintColor()) + ";\n";
+  const StatusColors status = StatusColors::of(theme);
+  css += "@define-color vorn_warning " + cssColor(status.warning) + ";\n";
+  css += "@define-color vorn_success " + cssColor(status.success) + ";\n";
+  css += "@define-color vorn_danger " + cssColor(status.danger) + ";\n";
+  css += "@define-color vorn_hint_text " + cssColor(status.hint) + ";\n";
+  // Raised buttons: a shadow is lost on a dark page, so there they are lifted
+  // by a lighter container and a faint edge instead.
+  const ColorScheme& scheme = theme.colorScheme;
+  css += "@define-color vorn_raised " +
+         cssColor(theme.isDark() ? scheme.surfaceContainerHighest : scheme.surfaceContainerLow) + ";\n";
+  css += "@define-color vorn_raised_edge " +
+         cssColor(theme.isDark() ? scheme.outlineVariant : (scheme.outlineVariant & 0x00FFFFFF)) + ";\n";
   std::string rules = kRules;
   replaceAll(rules, "@FONT@", theme.fontFamily);
   return css + rules;

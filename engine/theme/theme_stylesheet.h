@@ -8,11 +8,17 @@
 //   buttons    .m3-filled-button .m3-elevated-button .m3-text-button
 //              .m3-fab .m3-icon-button
 //   fields     .m3-text-field (box: label, entry, label.m3-field-error;
-//              add .m3-has-error to outline the entry in the error colour)
+//              add .m3-has-error to outline the entry in the error colour);
+//              entry.m3-read-only hides the caret
+// Every focusable control draws the same keyboard focus ring (solid,
+// primary); cards draw theirs inside their edge.
 //   rail       .m3-navigation-rail, .m3-rail-item (:checked or .selected
 //              shows the indicator pill), .m3-rail-divider (5 px hint strip)
 //   text       .m3-title-large .m3-title-medium .m3-body .m3-label
 //              .m3-tertiary-text .m3-secondary-text .m3-error-text
+//              .m3-warning-text .m3-success-text .m3-danger-text
+//              .m3-hint-text (orange, green, red and grey at readable
+//              tones, see StatusColors)
 // Tooltips, progress bars, spinners, switches, check buttons, scales,
 // combo boxes, menus and scrollbars are styled without a class.
 #pragma once

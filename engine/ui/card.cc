@@ -57,4 +57,33 @@ bool Card::on_key_press_event(GdkEventKey* event) {
   return Gtk::EventBox::on_key_press_event(event);
 }
 
+bool Card::on_focus(Gtk::DirectionType direction) {
+  // A focusable container would otherwise keep Tab for itself and never
+  // pass it on to its children.
+  if (!clickable()) return Gtk::EventBox::on_focus(direction);
+  Gtk::Widget* child = get_child();
+  const bool forward =
+      direction == Gtk::DIR_TAB_FORWARD || direction == Gtk::DIR_DOWN || direction == Gtk::DIR_RIGHT;
+  auto intoChild = [&] { return child != nullptr && child->child_focus(direction); };
+  if (has_focus()) return forward && intoChild();
+  if (get_focus_child() != nullptr) {
+    if (intoChild()) return true;
+    if (forward) return false;
+    grab_focus();
+    return true;
+  }
+  if (!forward && intoChild()) return true;
+  grab_focus();
+  return true;
+}
+
+bool Card::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
+  bool handled = Gtk::EventBox::on_draw(cr);
+  // Over the content, so a picture filling the card cannot hide it.
+  if (clickable() && has_visible_focus()) {
+    get_style_context()->render_focus(cr, 0, 0, get_allocated_width(), get_allocated_height());
+  }
+  return handled;
+}
+
 }  // namespace vorn::engine

@@ -1,6 +1,8 @@
 // Card: a surface (.m3-card) around one child. With an action it is
 // clickable: a click, Enter or Space activates it, it takes the keyboard
-// focus, and it is announced as a button named by setAccessibleName().
+// focus (drawing the theme's focus ring when reached by keyboard), and it is
+// announced as a button named by setAccessibleName(). Tab reaches the card
+// first and then the controls inside it, if it has any.
 #pragma once
 
 #include <gtkmm/eventbox.h>
@@ -25,6 +27,8 @@ class Card : public Gtk::EventBox {
   bool on_button_press_event(GdkEventButton* event) override;
   bool on_button_release_event(GdkEventButton* event) override;
   bool on_key_press_event(GdkEventKey* event) override;
+  bool on_focus(Gtk::DirectionType direction) override;
+  bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
  private:
   std::function<void()> action_;

@@ -3,10 +3,19 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
+#include <algorithm>
+
 #include "engine/ui/route_frame.h"
 #include "engine/ui/widget_tree.h"
 
 namespace vorn::engine {
+
+namespace {
+// A sheet closes when pulled down by a third of its height, and never by
+// less than this; a move shorter than the slop is still a tap.
+constexpr double kMinimumDragToClose = 40;
+constexpr double kTapSlop = 8;
+}  // namespace
 
 ModalRoute::Look ModalRoute::dialogLook(const DialogOptions& options) {
   Look look;
@@ -67,7 +76,9 @@ void ModalRoute::build(const Look& look, Gtk::Widget& content) {
     surface_.set_valign(Gtk::ALIGN_END);
   }
   surface_.set_size_request(look.width, look.height);
-  surface_.signal_button_press_event().connect([](GdkEventButton*) { return true; }, false);
+  surface_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::BUTTON1_MOTION_MASK);
+  surface_.signal_button_press_event().connect(sigc::mem_fun(*this, &ModalRoute::onSurfacePress), false);
+  surface_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &ModalRoute::onSurfaceMotion), false);
   surface_.signal_button_release_event().connect(sigc::mem_fun(*this, &ModalRoute::onSurfaceRelease), false);
   surface_.add(content);
   content.show();
@@ -128,9 +139,37 @@ bool ModalRoute::onScrimRelease(GdkEventButton* event) {
   return true;
 }
 
+bool ModalRoute::onSurfacePress(GdkEventButton* event) {
+  pressedOnSurface_ = event->button == 1 && event->type == GDK_BUTTON_PRESS;
+  pressY_ = event->y;
+  return true;
+}
+
+double ModalRoute::dragDistance(double y) const {
+  if (!pressedOnSurface_ || look_.placement != Placement::bottom) return 0;
+  return std::max(0.0, y - pressY_);
+}
+
+bool ModalRoute::onSurfaceMotion(GdkEventMotion* event) {
+  // The sheet fades as it is pulled down, telling that letting go closes it.
+  const double height = std::max(1, surface_.get_allocated_height());
+  if (allowsEscape()) surface_.set_opacity(1.0 - std::min(0.6, dragDistance(event->y) / height));
+  return true;
+}
+
 bool ModalRoute::onSurfaceRelease(GdkEventButton* event) {
   pressedOnScrim_ = false;
-  if (look_.closeOnTap && event->button == 1) close();
+  const double dragged = event->button == 1 ? dragDistance(event->y) : 0;
+  pressedOnSurface_ = false;
+  surface_.set_opacity(1.0);
+  if (event->button != 1) return true;
+  // Pulled down far enough: closed, as by Escape, unless it may not be.
+  const double closingDistance = std::max(kMinimumDragToClose, surface_.get_allocated_height() / 3.0);
+  if (dragged >= closingDistance) {
+    if (allowsEscape()) close();
+    return true;
+  }
+  if (look_.closeOnTap && dragged < kTapSlop) close();
   return true;
 }
 

@@ -3,7 +3,8 @@
 //
 //   scrim_ (EventBox .m3-scrim, the whole page; a click here is "outside")
 //   └── surface_ (EventBox .m3-dialog centred, or .m3-bottom-sheet at the
-//       │         bottom; swallows clicks so they never reach the scrim)
+//       │         bottom; swallows clicks so they never reach the scrim; a
+//       │         sheet that may be closed can be dragged down to close)
 //       └── the content: a DialogContent page, or a widget of the opener
 //
 // The RouteFrame that holds it keeps the page beneath insensitive while it
@@ -64,7 +65,11 @@ class ModalRoute : public std::enable_shared_from_this<ModalRoute> {
   void build(const Look& look, Gtk::Widget& content);
   bool onScrimPress(GdkEventButton* event);
   bool onScrimRelease(GdkEventButton* event);
+  bool onSurfacePress(GdkEventButton* event);
+  bool onSurfaceMotion(GdkEventMotion* event);
   bool onSurfaceRelease(GdkEventButton* event);
+  // How far the pointer has been dragged down since the press on the sheet.
+  double dragDistance(double y) const;
 
   Look look_;
   Gtk::EventBox scrim_;
@@ -75,6 +80,8 @@ class ModalRoute : public std::enable_shared_from_this<ModalRoute> {
   Gtk::Widget* focusBefore_ = nullptr;
   std::vector<std::function<void()>> closedCallbacks_;
   bool pressedOnScrim_ = false;
+  bool pressedOnSurface_ = false;
+  double pressY_ = 0;
 };
 
 }  // namespace vorn::engine

@@ -17,7 +17,10 @@ TextField::TextField(const std::string& label, const std::string& hint)
   error_.set_no_show_all(true);
   entry_.set_hexpand(true);
   entry_.set_activates_default(false);
-  pack_start(label_, Gtk::PACK_SHRINK);
+  labelArea_.set_visible_window(false);
+  labelArea_.add(label_);
+  labelArea_.set_no_show_all(true);
+  pack_start(labelArea_, Gtk::PACK_SHRINK);
   pack_start(entry_, Gtk::PACK_SHRINK);
   pack_start(error_, Gtk::PACK_SHRINK);
   entry_.show();
@@ -31,6 +34,7 @@ void TextField::setLabel(const std::string& label) {
   labelText_ = label;
   label_.set_text(label);
   label_.set_visible(!label.empty());
+  labelArea_.set_visible(!label.empty());
   // The label names the entry for screen readers too.
   if (!label.empty()) label_.set_mnemonic_widget(entry_);
   updateAccessibleName();
@@ -47,7 +51,15 @@ void TextField::setObscured(bool obscured) {
   entry_.set_input_purpose(obscured ? Gtk::INPUT_PURPOSE_PASSWORD : Gtk::INPUT_PURPOSE_FREE_FORM);
 }
 
-void TextField::setReadOnly(bool readOnly) { entry_.set_editable(!readOnly); }
+void TextField::setReadOnly(bool readOnly) {
+  entry_.set_editable(!readOnly);
+  // The theme hides the caret of a field that cannot be typed into.
+  if (readOnly) {
+    entry_.get_style_context()->add_class("m3-read-only");
+  } else {
+    entry_.get_style_context()->remove_class("m3-read-only");
+  }
+}
 
 void TextField::setIcon(const std::string& iconName) {
   if (iconName.empty()) {
@@ -83,9 +95,12 @@ void TextField::showError(const std::optional<std::string>& message) {
   errorText_ = message;
   error_.set_text(message.value_or(""));
   error_.set_visible(message.has_value());
+  // The theme outlines the entry of a field in error in the error colour.
   if (message) {
+    get_style_context()->add_class("m3-has-error");
     entry_.get_style_context()->add_class("error");
   } else {
+    get_style_context()->remove_class("m3-has-error");
     entry_.get_style_context()->remove_class("error");
   }
 }

@@ -1,7 +1,8 @@
 // TextField: a labelled single-line text input with an error line.
 //
 //   TextField (Gtk::Box .m3-text-field, vertical)
-//   ├── label_ (.m3-label; hidden when the field has no label)
+//   ├── labelArea_ (Gtk::EventBox without a window of its own to draw)
+//   │   └── label_ (.m3-label; hidden when the field has no label)
 //   ├── entry_ (Gtk::Entry; the hint is its placeholder text)
 //   └── error_ (.m3-field-error; shown only after a failed validate())
 //
@@ -13,6 +14,7 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/entry.h>
+#include <gtkmm/eventbox.h>
 #include <gtkmm/label.h>
 
 #include <functional>
@@ -50,6 +52,8 @@ class TextField : public Gtk::Box {
   std::optional<std::string> error() const;
 
   Gtk::Entry& entry() { return entry_; }
+  // Receives the clicks on the label, for fields that act on them.
+  Gtk::EventBox& labelArea() { return labelArea_; }
   // Enter pressed in the entry.
   sigc::signal<void()>& signalSubmit() { return submit_; }
   // The text changed (typed or set).
@@ -59,6 +63,7 @@ class TextField : public Gtk::Box {
   void updateAccessibleName();
   void showError(const std::optional<std::string>& message);
 
+  Gtk::EventBox labelArea_;
   Gtk::Label label_;
   Gtk::Entry entry_;
   Gtk::Label error_;

@@ -59,20 +59,23 @@ Fault Fault::fromJson(const ordered_json& json) {
     fault.delayMs = static_cast<int>(number);
   }
   optionalBool(json, "drop", fault.drop);
+  optionalBool(json, "stall", fault.stall);
+  optionalString(json, "location", fault.location);
   if (optionalInteger(json, "count", number)) {
     if (number < 1 || number > 1000000) throw HttpError(400, "\"count\" must be positive");
     fault.remaining = static_cast<int>(number);
   }
-  if (fault.status == 0 && fault.delayMs == 0 && !fault.drop) {
-    throw HttpError(400, "a fault needs \"status\", \"delayMs\" or \"drop\"");
+  if (fault.status == 0 && fault.delayMs == 0 && !fault.drop && !fault.stall) {
+    throw HttpError(400, "a fault needs \"status\", \"delayMs\", \"drop\" or \"stall\"");
   }
+  if (!fault.location.empty() && fault.status == 0) throw HttpError(400, "\"location\" needs a \"status\"");
   return fault;
 }
 
 ordered_json Fault::toJson() const {
   return {{"id", id},         {"service", service}, {"method", method},       {"path", pathPattern},
           {"status", status}, {"body", body},       {"delayMs", delayMs},     {"drop", drop},
-          {"remaining", remaining}, {"hits", hits}};
+          {"stall", stall},   {"location", location}, {"remaining", remaining}, {"hits", hits}};
 }
 
 }  // namespace vorn::standin

@@ -9,8 +9,9 @@ namespace vorn::standin {
 
 // One injected fault: which requests it catches and what happens to them.
 // A request that matches waits delayMs, then is dropped (connection closed
-// without a reply), answered with status and body, or handled normally when
-// neither is set.
+// without a reply), stalled (accepted and never answered, as by a server
+// that hangs), answered with status and body (and a Location header when
+// location is set, for redirects), or handled normally when none is set.
 struct Fault {
   int64_t id = 0;
   std::string service;      // "api", "vrc", "cdn" or "site"; "" for any
@@ -20,6 +21,8 @@ struct Fault {
   std::string body;         // sent as JSON when it parses as JSON, else as text
   int delayMs = 0;
   bool drop = false;
+  bool stall = false;
+  std::string location;     // sent as the Location header of the status
   int remaining = -1;       // how many more requests it catches; -1 for all
   int hits = 0;
 
@@ -27,8 +30,9 @@ struct Fault {
                const std::string& query) const;
 
   // The control interface's form: {"service", "method", "path", "status",
-  // "body", "delayMs", "drop", "count"}; only "path" is required. Refuses
-  // (HttpError 400) a fault that would do nothing or a bad status.
+  // "body", "location", "delayMs", "drop", "stall", "count"}; only "path" is
+  // required. Refuses (HttpError 400) a fault that would do nothing, a bad
+  // status, or a location without a status.
   static Fault fromJson(const nlohmann::ordered_json& json);
   nlohmann::ordered_json toJson() const;
 };

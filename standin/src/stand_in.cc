@@ -221,6 +221,13 @@ void StandIn::proceed(Listener& listener, Exchange& ex, const std::optional<Faul
     ex.dropConnection();
     return;
   }
+  if (fault && fault->stall) {
+    // Accepted and never answered: the message stays paused until the
+    // client gives up or the stand-in stops.
+    ex.pause();
+    return;
+  }
+  if (fault && !fault->location.empty()) ex.setHeader("Location", fault->location);
   if (fault && fault->status != 0) {
     const std::string& text = fault->body;
     const bool isJson = !text.empty() && !ordered_json::parse(text, nullptr, false).is_discarded();

@@ -7,9 +7,11 @@
 # the link).
 # Arguments: build directory, the app's generated build settings header,
 # package name, application id, private library folder (relative to /usr),
-# the service's site address (the homepage), and "demo" or "production".
+# the service's site address (the homepage), "demo" or "production", and
+# "hardened" (a tree built with the distribution's hardening, as the package
+# preset builds it) or "plain".
 set -u
-build=$1 settings=$2 name=$3 id=$4 libdir=$5 homepage=$6 flavour=$7
+build=$1 settings=$2 name=$3 id=$4 libdir=$5 homepage=$6 flavour=$7 hardening=${8:-plain}
 
 work=$(mktemp -d /tmp/vorn-package.XXXXXX)
 cleanup() {
@@ -142,6 +144,17 @@ fi
 # lintian: no errors and no warnings (informational notes are printed).
 lintian --info --fail-on error,warning "$deb" >"$work/lintian" 2>&1 || { cat "$work/lintian"; fail "lintian"; }
 grep -v "running with root privileges" "$work/lintian"
+# A hardened tree: not even an informational note of lintian's (fortified
+# calls, full RELRO with bind-now, PIE), and the marks read directly.
+if [ "$hardening" = hardened ]; then
+  grep -q "hardening-" "$work/lintian" && fail "lintian's hardening notes: $(grep "hardening-" "$work/lintian" | tr '\n' ' ')"
+  for binary in "$root/usr/bin/vorn_uploader" "$root/usr/$libdir/libvorn_app.so" "$root/usr/$libdir/libvorn_engine.so"; do
+    readelf -d "$binary" | grep -Eq "BIND_NOW|FLAGS.*NOW" || fail "$(basename "$binary") is not bound at start (bind-now)"
+    readelf -lW "$binary" | grep -q GNU_RELRO || fail "$(basename "$binary") has no RELRO segment"
+    readelf -sW --dyn-syms "$binary" | grep -q "__stack_chk_fail" || fail "$(basename "$binary") has no stack protector"
+  done
+  readelf -hW "$root/usr/bin/vorn_uploader" | grep -q "DYN" || fail "vorn_uploader is not position-independent"
+fi
 
 # The vorn:// handler, as a desktop sees it with only this package installed
 # (and nothing at all without it: the check does not see the host's

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,42 @@ struct Seen {
   int height = 0;
   bool viewIsChild = false;
   bool viewHasFocus = false;
+  // What had the keyboard after each Tab, when asked to press it.
+  std::vector<GtkWidget*> tabStops;
+  bool tabStopsInsideView = true;
 };
 
 struct Inspection {
   MyApplication* application;
   Seen* seen;
+  int tabs = 0;
 };
+
+// Presses Tab in `window` as the keyboard would and returns the focus.
+GtkWidget* pressTab(GtkWindow* window) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+  // Key bindings are looked up by the key's hardware code.
+  GdkKeymapKey* keys = nullptr;
+  gint keyCount = 0;
+  guint16 keycode = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_window_get_display(gdkWindow)), GDK_KEY_Tab,
+                                        &keys, &keyCount) &&
+      keyCount > 0) {
+    keycode = static_cast<guint16>(keys[0].keycode);
+  }
+  g_free(keys);
+  for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+    GdkEvent* event = gdk_event_new(type);
+    event->key.window = GDK_WINDOW(g_object_ref(gdkWindow));
+    event->key.send_event = TRUE;
+    event->key.keyval = GDK_KEY_Tab;
+    event->key.hardware_keycode = keycode;
+    gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_window_get_display(gdkWindow))));
+    gtk_main_do_event(event);
+    gdk_event_free(event);
+  }
+  return gtk_window_get_focus(window);
+}
 
 // Runs after activation and the first idle work: looks at the window, then
 // ends the run.
@@ -47,6 +78,12 @@ gboolean inspect(gpointer data) {
     seen.viewIsChild = child != nullptr && VORN_IS_ENGINE_VIEW(child);
     if (seen.viewIsChild) {
       seen.viewHasFocus = gtk_window_get_focus(window) == child;
+      for (int tab = 0; tab < inspection->tabs; ++tab) {
+        GtkWidget* focus = pressTab(window);
+        seen.tabStops.push_back(focus);
+        seen.tabStopsInsideView = seen.tabStopsInsideView && focus != nullptr && focus != child &&
+                                  gtk_widget_is_ancestor(focus, child);
+      }
       char** arguments = vorn_engine_project_get_entrypoint_arguments(vorn_engine_view_get_project(VORN_ENGINE_VIEW(child)));
       for (char** argument = arguments; argument != nullptr && *argument != nullptr; ++argument) {
         seen.engineArguments.push_back(*argument);
@@ -68,11 +105,12 @@ void onActivate(GApplication* application, gpointer data) {
   g_idle_add_full(G_PRIORITY_LOW, inspect, data, nullptr);
 }
 
-// Runs MyApplication on `argv` in this process.
-Seen runInProcess(std::vector<std::string> argv, int* status) {
+// Runs MyApplication on `argv` in this process, pressing Tab `tabs` times
+// once the window is up.
+Seen runInProcess(std::vector<std::string> argv, int* status, int tabs = 0) {
   Seen seen;
   MyApplication* application = my_application_new();
-  Inspection inspection{application, &seen};
+  Inspection inspection{application, &seen, tabs};
   // Connected after the class handler: the window exists by then.
   g_signal_connect_after(application, "activate", G_CALLBACK(onActivate), &inspection);
   const guint limit = g_timeout_add_seconds(60, giveUp, application);
@@ -138,6 +176,18 @@ TEST_F(MyApplicationTest, WindowWithoutGnomeShellHasAPlainTitleAt1280By720AndThe
   EXPECT_EQ(seen.width, 1280);
   EXPECT_EQ(seen.height, 720);
   EXPECT_TRUE(seen.viewHasFocus);
+}
+
+TEST_F(MyApplicationTest, TabMovesFromTheViewIntoItsControlsAndNeverBackToTheView) {
+  int status = -1;
+  // More presses than the first screen has controls, so the walk wraps.
+  const Seen seen = runInProcess({"vorn_uploader"}, &status, 12);
+  ASSERT_FALSE(seen.remote);
+  ASSERT_TRUE(seen.viewIsChild);
+  ASSERT_EQ(seen.tabStops.size(), 12u);
+  EXPECT_TRUE(seen.tabStopsInsideView);
+  // The walk comes round to the first control again.
+  EXPECT_NE(std::find(seen.tabStops.begin() + 1, seen.tabStops.end(), seen.tabStops.front()), seen.tabStops.end());
 }
 
 TEST(MyApplicationTypeTest, IsAGtkApplicationNamedMyApplicationWithFlags12) {

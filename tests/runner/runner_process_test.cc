@@ -5,6 +5,8 @@
 
 #include <glib/gstdio.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "private_session_bus.h"
@@ -52,6 +54,23 @@ TEST_F(RunnerProcessTest, OpensOneWindowTitledVornUploaderAt1280By720) {
   ASSERT_EQ(windows.size(), 1u) << run.errors();
   EXPECT_EQ(windowName(windows[0]), "Vorn Uploader");
   EXPECT_EQ(windowSize(windows[0]), std::make_pair(1280, 720));
+}
+
+// The window is drawn with cairo alone; the GL stack that GDK would load to
+// choose its visuals stays out of the process, and the window keeps the
+// class that the desktop file's program name gives it.
+TEST_F(RunnerProcessTest, ShowsItsWindowWithoutLoadingOpenGl) {
+  ProgramRun run({program()}, environment());
+  const auto windows = waitForWindowsOf(run.pid());
+  ASSERT_EQ(windows.size(), 1u) << run.errors();
+
+  std::ifstream maps("/proc/" + std::to_string(run.pid()) + "/maps");
+  std::stringstream mapped;
+  mapped << maps.rdbuf();
+  ASSERT_NE(mapped.str().find("libgtk-3"), std::string::npos) << "no mappings read";
+  EXPECT_EQ(mapped.str().find("libGL"), std::string::npos);
+  EXPECT_EQ(mapped.str().find("libEGL"), std::string::npos);
+  EXPECT_EQ(windowClass(windows[0]), "\"vorn_uploader\", \"Vorn_uploader\"");
 }
 
 TEST_F(RunnerProcessTest, SecondStartHandsItsLinkToTheRunningInstanceAndEnds) {

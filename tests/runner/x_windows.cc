@@ -55,6 +55,13 @@ std::string windowName(const std::string& id) {
   return name;
 }
 
+std::string windowClass(const std::string& id) {
+  std::string line = run({"xprop", "-id", id, "WM_CLASS"});
+  while (!line.empty() && line.back() == '\n') line.pop_back();
+  const auto equals = line.find(" = ");
+  return equals == std::string::npos ? std::string() : line.substr(equals + 3);
+}
+
 std::pair<int, int> windowSize(const std::string& id) {
   const std::string info = run({"xwininfo", "-id", id});
   return {field(info, "Width: "), field(info, "Height: ")};

@@ -1,4 +1,4 @@
-// What the X server shows of a program, read with xdotool and xwininfo.
+// What the X server shows of a program, read with xdotool, xwininfo and xprop.
 #pragma once
 
 #include <string>
@@ -14,6 +14,9 @@ std::vector<std::string> visibleWindowsOf(int pid);
 std::vector<std::string> waitForWindowsOf(int pid);
 
 std::string windowName(const std::string& id);
+
+// The WM_CLASS property as xprop prints it: "\"instance\", \"class\"".
+std::string windowClass(const std::string& id);
 
 // Width and height as the X server has them.
 std::pair<int, int> windowSize(const std::string& id);

@@ -93,6 +93,20 @@ TEST_F(StandInTest, DroppedConnectionGivesTheClientATransportFailure) {
   EXPECT_EQ(client.get(api("/version")).status, 0);
 }
 
+TEST_F(StandInTest, ARedirectFaultSendsItsLocation) {
+  const std::string control = standIn.controlBase();
+  const std::string target = standIn.siteBase() + "/download";
+  HttpReply added = client.postJson(
+      control + "/faults", json({{"path", "/version"}, {"status", 302}, {"location", target}, {"count", 1}}).dump());
+  ASSERT_EQ(added.status, 200) << added.body;
+  // This test client follows redirects: the reply is the target's.
+  HttpReply followed = client.get(api("/version"));
+  EXPECT_EQ(followed.status, 200);
+  EXPECT_EQ(standIn.requestLog().requests().back().service, "site");
+  EXPECT_EQ(standIn.requestLog().requests().back().path, "/download");
+  EXPECT_EQ(parse(client.get(control + "/faults"))["faults"][0]["location"], target);
+}
+
 TEST_F(StandInTest, GlobalDelayStillAnswersEveryService) {
   standIn.faults().setGlobalDelayMs(5);
   EXPECT_EQ(client.get(api("/version")).status, 200);
@@ -127,6 +141,7 @@ TEST_F(StandInTest, ControlInterfaceAddsListsAndClearsFaults) {
       {"{\"path\":\"/x\"}", "does nothing"},
       {"{\"path\":\"/x\",\"status\":42}", "not a status"},
       {"{\"path\":\"/x\",\"status\":500,\"count\":0}", "count below one"},
+      {"{\"path\":\"/x\",\"location\":\"http://127.0.0.2/\"}", "location without a status"},
       {"[1]", "not a fault"},
       {"nonsense", "not JSON"},
   };

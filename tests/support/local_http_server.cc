@@ -1,6 +1,7 @@
 #include "support/local_http_server.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace vorn::test {
 
@@ -17,13 +18,18 @@ int ReceivedRequest::count(const std::string& name) const {
   return n;
 }
 
-LocalHttpServer::LocalHttpServer() : server_(soup_server_new(nullptr, nullptr)) {
+LocalHttpServer::LocalHttpServer(std::string address)
+    : server_(soup_server_new(nullptr, nullptr)), address_(std::move(address)) {
   handler_ = [](SoupServerMessage* message, const ReceivedRequest&) { reply(message, 200, "text/plain", "ok"); };
   soup_server_add_handler(server_, nullptr, &LocalHttpServer::onRequest, this, nullptr);
   GError* error = nullptr;
-  if (!soup_server_listen_local(server_, 0, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
-    std::string message = error->message;
-    g_error_free(error);
+  GSocketAddress* where = g_inet_socket_address_new_from_string(address_.c_str(), 0);
+  const bool listening =
+      where != nullptr && soup_server_listen(server_, where, static_cast<SoupServerListenOptions>(0), &error);
+  if (where != nullptr) g_object_unref(where);
+  if (!listening) {
+    std::string message = error != nullptr ? error->message : "not an IP address: " + address_;
+    g_clear_error(&error);
     g_object_unref(server_);
     throw std::runtime_error("cannot listen: " + message);
   }
@@ -38,7 +44,7 @@ LocalHttpServer::~LocalHttpServer() {
 }
 
 std::string LocalHttpServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+  return "http://" + address_ + ":" + std::to_string(port_) + path;
 }
 
 void LocalHttpServer::reply(SoupServerMessage* message, int status, const std::string& contentType,

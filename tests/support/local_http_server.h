@@ -1,4 +1,5 @@
-// A real HTTP server on 127.0.0.1 (a free port) inside the test's own main
+// A real HTTP server on 127.0.0.1 (or another loopback address such as
+// 127.0.0.2, a host of its own) on a free port, inside the test's own main
 // loop, for tests of code that sends requests. It records every request as
 // it arrived on the wire and answers through a handler (default: 200 "ok").
 //
@@ -37,12 +38,12 @@ class LocalHttpServer {
  public:
   using Handler = std::function<void(SoupServerMessage*, const ReceivedRequest&)>;
 
-  LocalHttpServer();
+  explicit LocalHttpServer(std::string address = "127.0.0.1");
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
   ~LocalHttpServer();
 
-  // "http://127.0.0.1:PORT" + path.
+  // "http://ADDRESS:PORT" + path.
   std::string url(const std::string& path) const;
   int port() const { return port_; }
 
@@ -59,6 +60,7 @@ class LocalHttpServer {
   static void onRequest(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer self);
 
   SoupServer* server_;
+  std::string address_;
   int port_ = 0;
   Handler handler_;
   std::vector<ReceivedRequest> received_;

@@ -6,11 +6,11 @@
 
 #include "app/constants.h"
 #include "app/models/api/account_record.h"
-#include "app/services/unity_controller.h"
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
 #include "engine/net/percent_encoding.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/secret_store_error.h"
 
 namespace vorn {
 namespace {
@@ -80,12 +80,11 @@ engine::Task<int> User::login(std::string name, std::string password) {
   if (response.status == 200) {
     fromJson(engine::parseJson(response.text()));
     // Not awaited: the sign-in's result may arrive before the session is stored.
-    save().detach();
+    storeSession().detach();
     loggedIn = true;
   }
-  // The Unity-side SDK may ask at any time; the listener answers with
-  // whatever key the account holds, even after a refused sign-in.
-  co_await UnityController::startServer();
+  // Announced after every attempt: the key hand-off starts its listener on
+  // it, even after a refused sign-in (app/creator_key_handoff.h).
   announce();
   co_return response.status;
 }
@@ -95,7 +94,6 @@ engine::Task<bool> User::get() {
   if (response.status != 200) co_return false;
   fromJson(engine::parseJson(response.text()));
   loggedIn = true;
-  co_await UnityController::startServer();
   announce();
   co_return true;
 }
@@ -122,13 +120,27 @@ engine::Task<bool> User::logout() {
   } catch (const engine::TransportError&) {
     failure = std::current_exception();
   }
-  co_await secrets().remove(kSessionKey);
+  sessionOnlyNotice_ = false;
+  try {
+    co_await secrets().remove(kSessionKey);
+  } catch (const engine::SecretStoreError&) {
+    // Nothing could have been stored there either.
+  }
   announce();
   if (failure) std::rethrow_exception(failure);
   co_return status == 200;
 }
 
 engine::Task<void> User::save() { co_await secrets().write(kSessionKey, session); }
+
+engine::Task<void> User::storeSession() {
+  try {
+    co_await save();
+  } catch (const engine::SecretStoreError&) {
+    sessionOnlyNotice_ = true;
+    announce();
+  }
+}
 
 engine::Task<bool> User::load() {
   if (!co_await secrets().contains(kSessionKey)) co_return false;
@@ -148,6 +160,7 @@ void User::resetForTests() {
   session.clear();
   loggedIn = false;
   charge = false;
+  sessionOnlyNotice_ = false;
 }
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/async/task.h"
 #include "engine/json/json.h"
@@ -32,11 +33,11 @@ class User : public engine::Observable {
   bool loggedIn = false;
   bool charge = false;
 
-  // Signs in; the result is the HTTP status (200 is success). Starts the
-  // key hand-off after every attempt, whatever the status.
+  // Signs in; the result is the HTTP status (200 is success). Announces
+  // after every attempt, whatever the status (the key hand-off starts on it).
   engine::Task<int> login(std::string username, std::string password);
   // Fetches the account with the current session; true when it is valid,
-  // which signs the creator in.
+  // which signs the creator in and announces.
   engine::Task<bool> get();
   // Sends the non-empty texts and the charge flag; true when accepted.
   engine::Task<bool> update(std::string username, std::string email, std::string gumroad, std::string shopify,
@@ -51,12 +52,23 @@ class User : public engine::Observable {
   // changing nothing, when it is not one).
   void fromJson(const engine::Json& record);
 
+  // Without a secret service the session cannot be stored: the sign-in
+  // still works, for this run of the program only. True once after such a
+  // sign-in (reading it clears it), so the page where it happened tells
+  // the user once; the account announces when it becomes true.
+  bool takeSessionOnlyNotice() { return std::exchange(sessionOnlyNotice_, false); }
+
   // Back to the state of a fresh process. Tests only, between cases;
   // observers stay subscribed.
   void resetForTests();
 
  private:
   User() = default;
+  // save() after a sign-in, not waited for; a store that cannot be reached
+  // leaves the session in memory only.
+  engine::Task<void> storeSession();
+
+  bool sessionOnlyNotice_ = false;
 };
 
 // The shared-state handle through which pages reach the one User.

@@ -6,6 +6,7 @@
 
 #include "app/constants.h"
 #include "app/models/vrchat/vrc_user.h"
+#include "engine/json/json_error.h"
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
@@ -31,7 +32,10 @@ engine::TextBody jsonBody(const engine::Json& body) { return engine::TextBody{en
 // Refusals leave VRChat's or the relay's explanation on the console.
 void printRefusal(const engine::HttpResponse& response) { std::cout << response.text() << std::endl; }
 
-std::string filePath(const VrcFile& file) { return settings().vrcApiBase + "/file/" + file.requireFileId(); }
+// The id comes from VRChat's reply: one segment whatever it holds.
+std::string filePath(const VrcFile& file) {
+  return settings().vrcApiBase + "/file/" + engine::encodePathSegment(file.requireFileId());
+}
 
 // The requests, as VRChat and the uploader service expect them.
 
@@ -98,8 +102,12 @@ engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const V
 
 engine::HttpRequest relayRequest(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar,
                                  S3UploadType command, VornUploadType type) {
-  return engine::HttpRequest::post(settings().apiBase + "/upload/" + engine::encodePathSegment(avatar.id),
-                                   buyerHeaders(), jsonBody(relayCommand(uploadId, url, avatar, command, type)));
+  engine::HttpRequest request =
+      engine::HttpRequest::post(settings().apiBase + "/upload/" + engine::encodePathSegment(avatar.id),
+                                buyerHeaders(), jsonBody(relayCommand(uploadId, url, avatar, command, type)));
+  // The service answers only after the copy: a long silence is expected.
+  request.idleLimit = settings().relayIdleLimit;
+  return request;
 }
 
 std::string platformName(bool android) { return android ? "android" : "standalonewindows"; }
@@ -168,7 +176,10 @@ engine::Task<bool> UploadAvatar::createFile(VrcFile& file) {
     printRefusal(response);
     co_return false;
   }
-  file.fileId = engine::JsonReader(engine::parseJson(response.text())).string("id");
+  std::string id = engine::JsonReader(engine::parseJson(response.text())).string("id");
+  // Sent back as a path segment, where "." or ".." would name another address.
+  if (engine::isDotSegment(id)) throw engine::JsonError("id: not a file id");
+  file.fileId = std::move(id);
   co_return true;
 }
 
@@ -204,8 +215,10 @@ engine::Task<bool> UploadAvatar::finishUpload(const VrcFile& file, UploadType ty
 }
 
 engine::Task<std::optional<engine::Json>> UploadAvatar::obtainDetails(std::string code) {
-  // Signed out: there is no session to ask with.
+  // Signed out: there is no session to ask with. A code that a path would
+  // resolve ("." or "..") is refused here, as an unknown one would be.
   if (!VrcUser::instance().loggedIn) co_return std::nullopt;
+  if (engine::isDotSegment(code)) co_return std::nullopt;
 
   // The details, whole.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(detailsRequest(code));

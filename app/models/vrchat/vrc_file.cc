@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/constants.h"
+#include "engine/net/percent_encoding.h"
 
 namespace vorn {
 
@@ -31,6 +32,8 @@ const std::string& VrcFile::requireFileId() const {
 }
 
 // Version 1: a run creates exactly one version on a record it just created.
-std::string VrcFile::contentUrl() const { return settings().vrcApiBase + "/file/" + requireFileId() + "/1/file"; }
+std::string VrcFile::contentUrl() const {
+  return settings().vrcApiBase + "/file/" + engine::encodePathSegment(requireFileId()) + "/1/file";
+}
 
 }  // namespace vorn

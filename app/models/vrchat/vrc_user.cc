@@ -13,6 +13,7 @@
 #include "engine/net/http_client.h"
 #include "engine/net/percent_encoding.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/secret_store_error.h"
 
 namespace vorn {
 namespace {
@@ -97,7 +98,7 @@ engine::Task<VrcUser::LoginResult> VrcUser::login(std::optional<std::string> use
   // 4. A new cookie is kept whole, never parsed.
   if (std::optional<std::string> cookie = current.header("set-cookie")) {
     headerMap["Cookie"] = *cookie;
-    co_await secrets().write(kCookieKey, *cookie);
+    co_await storeCookie(*cookie);
   }
 
   // 5. Two-factor verification needed: the cookie above waits for it.
@@ -158,14 +159,32 @@ engine::Task<void> VrcUser::logout() {
   id.clear();
   displayName.clear();
   headerMap = {{"User-Agent", userAgent()}};
-  co_await secrets().remove(kCookieKey);
+  sessionOnlyNotice_ = false;
+  co_await forgetStoredCookie();
   announce();
 }
 
 engine::Task<void> VrcUser::clearCookies() {
   // Before the first wait, so a request started right after goes without it.
   headerMap.erase("Cookie");
-  co_await secrets().remove(kCookieKey);
+  co_await forgetStoredCookie();
+}
+
+engine::Task<void> VrcUser::storeCookie(std::string cookie) {
+  try {
+    co_await secrets().write(kCookieKey, cookie);
+    sessionOnlyNotice_ = false;
+  } catch (const engine::SecretStoreError&) {
+    sessionOnlyNotice_ = true;
+  }
+}
+
+engine::Task<void> VrcUser::forgetStoredCookie() {
+  try {
+    co_await secrets().remove(kCookieKey);
+  } catch (const engine::SecretStoreError&) {
+    // Nothing could have been stored there either.
+  }
 }
 
 engine::Task<bool> VrcUser::load() {
@@ -187,6 +206,7 @@ void VrcUser::resetForTests() {
   displayName.clear();
   session.clear();
   headerMap = {{"User-Agent", userAgent()}};
+  sessionOnlyNotice_ = false;
 }
 
 }  // namespace vorn

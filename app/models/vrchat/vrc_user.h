@@ -57,12 +57,24 @@ class VrcUser : public engine::Observable {
   // Marks the start-up restore finished.
   void setLoaded();
 
+  // Without a secret service the cookie cannot be stored: the sign-in still
+  // works, for this run of the program only. True once after such a
+  // sign-in (reading it clears it), so the page where it happened tells
+  // the user once.
+  bool takeSessionOnlyNotice() { return std::exchange(sessionOnlyNotice_, false); }
+
   // Back to the state of a fresh process. Tests only, between cases;
   // observers stay subscribed.
   void resetForTests();
 
  private:
   VrcUser();
+  // The store's part of a sign-in and a sign-out. A store that cannot be
+  // reached leaves the cookie in memory only; it never stops the account.
+  engine::Task<void> storeCookie(std::string cookie);
+  engine::Task<void> forgetStoredCookie();
+
+  bool sessionOnlyNotice_ = false;
 };
 
 // The shared-state handle through which pages reach the one VrcUser.

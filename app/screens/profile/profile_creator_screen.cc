@@ -9,6 +9,7 @@
 
 #include "app/constants.h"
 #include "app/models/api/user.h"
+#include "app/widgets/session_only_notice.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -21,31 +22,19 @@ namespace {
 
 constexpr gunichar kHiddenKeyCharacter = 0x2022;  // "•"
 
-// A status line of the details: font size 16, in a colour of its own when
-// one is given (as 8-bit RGB).
-void setStatusText(Gtk::Label& label, const std::string& text, std::optional<guint32> rgb = std::nullopt) {
+constexpr const char* kStatusClasses[] = {"m3-success-text", "m3-danger-text"};
+
+// A status line of the details: font size 16, in the colour of a theme
+// class when one is given (green or red at tones readable on the page).
+void setStatusText(Gtk::Label& label, const std::string& text, const char* colourClass = nullptr) {
   Pango::AttrList attributes;
   auto size = Pango::Attribute::create_attr_size_absolute(16 * PANGO_SCALE);
   attributes.insert(size);
-  if (rgb) {
-    auto channel = [&](int shift) { return static_cast<guint16>(((*rgb >> shift) & 0xFF) * 257); };
-    auto colour = Pango::Attribute::create_attr_foreground(channel(16), channel(8), channel(0));
-    attributes.insert(colour);
-  }
+  auto style = label.get_style_context();
+  for (const char* statusClass : kStatusClasses) style->remove_class(statusClass);
+  if (colourClass != nullptr) style->add_class(colourClass);
   label.set_text(text);
   label.set_attributes(attributes);
-}
-
-// Waits for an update that the page started and tells the page, if it is
-// still there. Detached, so that leaving the page never cancels a save.
-engine::Task<void> reportUpdate(engine::Task<bool> update, std::weak_ptr<std::function<void(bool)>> listener) {
-  bool saved = false;
-  try {
-    saved = co_await std::move(update);
-  } catch (const std::exception&) {
-    // A failed request is an unsaved change, reported as such below.
-  }
-  if (auto report = listener.lock()) (*report)(saved);
 }
 
 }  // namespace
@@ -125,7 +114,7 @@ ProfileCreatorScreen::ProfileCreatorScreen()
   column_.pack_start(appBar_, Gtk::PACK_SHRINK);
   column_.pack_start(views_, Gtk::PACK_EXPAND_WIDGET);
 
-  engine::styleFab(save_, "document-save-symbolic", "Save");
+  engine::styleFab(save_, "media-floppy-symbolic", "Save");
   engine::floatAtBottomEnd(save_);
   save_.signal_clicked().connect([this] { save(); });
   save_.set_no_show_all(true);
@@ -142,15 +131,11 @@ std::string ProfileCreatorScreen::gumroadProductsUrl() {
 }
 
 void ProfileCreatorScreen::initState() {
-  saveListener_ = std::make_shared<std::function<void(bool)>>([this](bool saved) {
-    if (mounted()) showSaveOutcome(saved);
-  });
   fillEditors();
   userSubscription_ = userProvider().observe([this] { requestRedraw(); });
 }
 
 void ProfileCreatorScreen::dispose() {
-  saveListener_.reset();
   if (outsideClicks_) outsideClicks_.reset();
 }
 
@@ -167,19 +152,28 @@ void ProfileCreatorScreen::redraw() {
   const bool loggedIn = userProvider().loggedIn;
   // The form forgets what was typed once the view changes: it starts empty
   // after a sign-out, and keeps no password while the account is signed in.
-  if (loggedIn != showingDetails_) login_.reset();
+  const bool viewChanges = loggedIn != showingDetails_;
+  if (viewChanges) login_.reset();
   showingDetails_ = loggedIn;
   if (loggedIn) creatorInfo();
   views_.set_visible_child(loggedIn ? static_cast<Gtk::Widget&>(scroller_) : login_);
+  // The stack hands the keyboard on to the first field of the details, and
+  // a field taking the focus selects its whole text: a single key press
+  // would then replace the user name. The caret goes to its end instead.
+  if (viewChanges && username_.entry().is_focus()) username_.entry().set_position(-1);
   save_.set_visible(loggedIn);
+  // The sign-in happened here: this page tells, once, that it is not kept.
+  if (loggedIn && navigator() != nullptr && userProvider().takeSessionOnlyNotice()) {
+    showSessionOnlyNotice(*navigator());
+  }
 }
 
 void ProfileCreatorScreen::creatorInfo() {
   const User& user = userProvider();
   if (user.active) {
-    setStatusText(licence_, "Active License", 0x4CAF50);
+    setStatusText(licence_, "Active License", "m3-success-text");
   } else {
-    setStatusText(licence_, "Inactive", 0xF44336);
+    setStatusText(licence_, "Inactive", "m3-danger-text");
   }
   setStatusText(registered_, "Registered: " + user.created);
   if (charge_.get_active() != user.charge) charge_.set_active(user.charge);
@@ -217,7 +211,9 @@ void ProfileCreatorScreen::watchClicksOutsideKey() {
 }
 
 engine::Task<std::optional<std::string>> ProfileCreatorScreen::signIn(std::string username, std::string password) {
-  const int status = co_await userProvider().login(std::move(username), std::move(password));
+  // The sign-in completes (session stored, account announced) even if the
+  // page is left first; only the refilling of the editors is the page's.
+  const int status = co_await engine::startOperation(userProvider().login(std::move(username), std::move(password)));
   if (status == 200) {
     fillEditors();
     co_return std::nullopt;
@@ -231,13 +227,17 @@ engine::Task<std::optional<std::string>> ProfileCreatorScreen::signIn(std::strin
 // clearing one keeps the account's value.
 void ProfileCreatorScreen::save() {
   User& user = userProvider();
-  reportUpdate(user.update(username_.text(), email_.text(), gumroad_.text(), shopify_.text(), user.charge),
-               saveListener_)
-      .detach();
+  tasks().spawn(showSaveOutcome(engine::startOperation(
+      user.update(username_.text(), email_.text(), gumroad_.text(), shopify_.text(), user.charge))));
 }
 
-void ProfileCreatorScreen::showSaveOutcome(bool saved) {
-  if (navigator() == nullptr) return;
+engine::Task<void> ProfileCreatorScreen::showSaveOutcome(engine::Operation<bool> update) {
+  bool saved = false;
+  try {
+    saved = co_await std::move(update);
+  } catch (const std::exception&) {
+    // A failed request is an unsaved change, reported as such below.
+  }
   engine::BottomSheetOptions options;
   options.closeOnTap = true;
   options.height = 60;

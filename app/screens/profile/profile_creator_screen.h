@@ -34,6 +34,7 @@
 #include <string>
 
 #include "app/widgets/login_widget.h"
+#include "engine/async/operation.h"
 #include "engine/async/task.h"
 #include "engine/state/subscription.h"
 #include "engine/ui/app_bar.h"
@@ -66,7 +67,9 @@ class ProfileCreatorScreen : public engine::Page {
   // Hides the key again on a click anywhere outside its field.
   void watchClicksOutsideKey();
   void save();
-  void showSaveOutcome(bool saved);
+  // Waits for the save (which goes on if the page is left) and tells how it
+  // went.
+  engine::Task<void> showSaveOutcome(engine::Operation<bool> update);
 
   Gtk::Overlay root_;
   Gtk::Box column_;
@@ -91,9 +94,6 @@ class ProfileCreatorScreen : public engine::Page {
 
   Glib::RefPtr<Gtk::GestureMultiPress> outsideClicks_;
   engine::Subscription userSubscription_;
-  // Reached by a save that is still running; gone with the page, so a late
-  // outcome finds nobody.
-  std::shared_ptr<std::function<void(bool)>> saveListener_;
   bool keyRevealed_ = false;
   bool showingDetails_ = false;
 };

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "app/models/vrchat/vrc_user.h"
+#include "app/widgets/session_only_notice.h"
 #include "app/widgets/verify_widget.h"
+#include "engine/async/operation.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
 
@@ -46,17 +48,23 @@ void ProfileUserScreen::redraw() {
   showingUserInfo_ = loggedIn;
   if (loggedIn) userInfo();
   views_.set_visible_child(loggedIn ? static_cast<Gtk::Widget&>(userInfo_) : login_);
+  // The sign-in happened here (or in its verification dialog): this page
+  // tells, once, that it is not kept.
+  if (loggedIn && navigator() != nullptr && vrcUserProvider().takeSessionOnlyNotice()) {
+    showSessionOnlyNotice(*navigator());
+  }
 }
 
 void ProfileUserScreen::userInfo() { loggedInAs_.set_text("Logged in as: " + vrcUserProvider().displayName); }
 
+// The sign-in runs to its end (session, permission, announcement) even if
+// the page is left first; only the verification dialog is the page's.
 engine::Task<std::optional<std::string>> ProfileUserScreen::signIn(std::string username, std::string password) {
-  const VrcUser::LoginResult result = co_await vrcUserProvider().login(std::move(username), std::move(password));
+  const VrcUser::LoginResult result =
+      co_await engine::startOperation(vrcUserProvider().login(std::move(username), std::move(password)));
   const auto& [kind, message] = result;
   if (message) co_return message;
-  if (kind && !kind->empty() && mounted() && navigator() != nullptr) {
-    navigator()->showDialog(std::make_unique<Verify>(*kind), Verify::dialogOptions());
-  }
+  if (kind && !kind->empty()) navigator()->showDialog(std::make_unique<Verify>(*kind), Verify::dialogOptions());
   co_return std::nullopt;
 }
 

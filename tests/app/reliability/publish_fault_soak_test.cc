@@ -147,7 +147,7 @@ TEST_F(PublishFaultSoakTest, DISABLED_EveryRunEndsAndMemoryStaysFlat) {
     inject(drawn);
 
     const std::string title = "Uploading " + code.avatar.name;
-    navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, static_cast<int>(code.avatar.id), code));
+    navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code));
     const bool ended = runUntil([&] { return navigator().depth() == 1 || findByText(window(), "Exit") != nullptr; });
     if (!ended) {
       ++outcomes["hung"];

@@ -17,10 +17,13 @@ namespace {
 
 class HomeScreenTest : public ScreenTest {
  protected:
-  // Opens the page and waits for its version check to end.
+  // Opens the page and waits for its version check, which starts right
+  // after the page's first frame, to end.
   HomeScreen* openChecked() {
+    const std::size_t asked = requestsTo("api", "GET", "/version").size();
     HomeScreen* page = show(std::make_unique<HomeScreen>());
-    EXPECT_TRUE(runUntil([&] { return page->tasks().pending() == 0; }));
+    EXPECT_TRUE(runUntil(
+        [&] { return requestsTo("api", "GET", "/version").size() > asked && page->tasks().pending() == 0; }));
     drainPending();
     return page;
   }
@@ -88,6 +91,36 @@ TEST_F(HomeScreenTest, TheTermsOpenTheTermsPage) {
   press("Terms of Service");
   ASSERT_TRUE(runUntil([&] { return urlOpener_->opened().size() == 1; }));
   EXPECT_EQ(urlOpener_->opened().front(), standIn_.siteBase() + "/terms-and-conditions");
+}
+
+// The first screen as the program opens it, started again and again: each
+// time both parts of the terms line are laid out whole, never cut short.
+TEST_F(HomeScreenTest, TheTermsLineIsWholeOnEveryStart) {
+  auto labelShowing = [&](const std::string& text) -> Gtk::Label* {
+    for (Gtk::Label* label : findAllByType<Gtk::Label>(window())) {
+      if (label->get_text() == text) return label;
+    }
+    return nullptr;
+  };
+  for (int start = 1; start <= 5; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    newWindow();
+    show(std::make_unique<MainScreen>());
+    ASSERT_TRUE(waitForText("Making uploading simple"));
+    for (const char* text : {"By using this app you agree to our ", "Terms of Service"}) {
+      SCOPED_TRACE(text);
+      Gtk::Label* label = labelShowing(text);
+      ASSERT_NE(label, nullptr);
+      settle(*label);
+      drainPending();
+      EXPECT_FALSE(label->get_layout()->is_ellipsized());
+      int width = 0;
+      int height = 0;
+      label->get_layout()->get_pixel_size(width, height);
+      EXPECT_GE(label->get_allocated_width(), width);
+      EXPECT_GE(label->get_allocated_height(), height);
+    }
+  }
 }
 
 TEST_F(HomeScreenTest, TheTitleShrinksToFitANarrowPage) {

@@ -254,6 +254,22 @@ TEST_F(LinkUploadScreenTest, TheCodeIsOnePathSegmentOfTheSummaryAndTheRedeem) {
   ASSERT_TRUE(runUntil([&] { return navigator().depth() == 1; }));
 }
 
+TEST_F(LinkUploadScreenTest, DotCodesGetTheRefusalOfAnUnknownCodeWithoutAnyRequest) {
+  signedIn();
+  for (const char* code : {".", ".."}) {
+    SCOPED_TRACE(code);
+    openLink(code);
+    ASSERT_TRUE(waitForText(kNoDetails));
+    EXPECT_FALSE(buttonActive());
+    press("Return");
+    ASSERT_TRUE(runUntil([&] { return navigator().openDialogs() == 0 && navigator().depth() == 1; }));
+  }
+  for (const auto& request : requestsTo("api")) {
+    EXPECT_NE(request.path.rfind("/link/avatar", 0), 0u) << request.path;
+    EXPECT_NE(request.path.rfind("/redeem", 0), 0u) << request.path;
+  }
+}
+
 TEST_F(LinkUploadScreenTest, APageLeftBeforeItsSummaryArrivesShowsNothing) {
   signedIn();
   standin::Fault refused;

@@ -148,6 +148,25 @@ TEST_F(MainScreenTest, RefusedOrFailedRestoresLeaveTheAccountsSignedOut) {
   }
 }
 
+TEST_F(MainScreenTest, WithoutASecretServiceTheStartIsSignedOutWithoutAWord) {
+  signInBuyer();
+  signInCreator();
+  restart();
+  secrets_->setUnavailable(true);
+  const std::size_t vrcSignIns = requestsTo("vrc", "GET", "/api/1/auth/user").size();
+  testing::internal::CaptureStderr();
+  openMain();
+  ASSERT_TRUE(runUntil([] { return VrcUser::instance().loaded; }));
+  drainPending();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(railLabels(), kSignedOut);
+  EXPECT_FALSE(User::instance().loggedIn);
+  EXPECT_EQ(navigator().openDialogs(), 0u);
+  EXPECT_TRUE(requestsTo("api", "GET", "/account").empty());
+  EXPECT_EQ(requestsTo("vrc", "GET", "/api/1/auth/user").size(), vrcSignIns);
+  EXPECT_EQ(errors.find("secret store"), std::string::npos) << errors;
+}
+
 TEST_F(MainScreenTest, SigningOutOfVrchatMovesTheCreatorDestinations) {
   signInBuyer();
   signInCreator();

@@ -3,6 +3,8 @@
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "app/models/account_test_fixture.h"
@@ -104,11 +106,30 @@ TEST_F(UnityControllerTest, SeveralSignInsKeepOneAnswerPerConnection) {
   EXPECT_EQ(readHandoff(), std::string(kDemoApiKey) + "\n7");
 }
 
-TEST_F(UnityControllerTest, AfterSignOutTheLastKeyIsHandedOn) {
-  ASSERT_EQ(signIn("creator-pass-1"), 200);
+TEST_F(UnityControllerTest, TheKeyIsHandedOnlyWhileTheCreatorIsSignedIn) {
+  // Each step, then what the next client receives. The account keeps its
+  // last key after a sign-out, but the hand-off no longer gives it.
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    std::string bytes;
+  };
+  const std::string key = kDemoApiKey;
+  const Step steps[] = {
+      {"refused before any sign-in", [&] { ASSERT_EQ(signIn("wrong"), 401); }, "\n42"},
+      {"signed in", [&] { ASSERT_EQ(signIn("creator-pass-1"), 200); }, key + "\n42"},
+      {"signed out", [] { ASSERT_TRUE(runToEnd(User::instance().logout())); }, "\n42"},
+      {"refused after the sign-out", [&] { ASSERT_EQ(signIn("wrong"), 401); }, "\n42"},
+      {"signed in again", [&] { ASSERT_EQ(signIn("creator-pass-1"), 200); }, key + "\n42"},
+  };
   UnityController::sdkAvatarId = 42;
-  ASSERT_TRUE(runToEnd(User::instance().logout()));
-  EXPECT_EQ(readHandoff(), std::string(kDemoApiKey) + "\n42");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    ASSERT_NE(UnityController::handoffPort(), 0);
+    EXPECT_EQ(readHandoff(), step.bytes);
+  }
+  EXPECT_EQ(User::instance().apiKey, key);
 }
 
 TEST_F(UnityControllerTest, TheStartUpCheckListensOnlyWhenTheSessionIsValid) {
@@ -127,12 +148,17 @@ TEST_F(UnityControllerTest, TheStartUpCheckListensOnlyWhenTheSessionIsValid) {
   EXPECT_EQ(readHandoff(), std::string(kDemoApiKey) + "\n0");
 }
 
-TEST_F(UnityControllerTest, AStartWhileThePortIsHeldElsewhereIsSilent) {
+TEST_F(UnityControllerTest, AStartWhileThePortIsHeldElsewhereIsReportedOnceAndNotShown) {
   KeyHandoffServer holder([] { return std::string("holder\n1"); }, 0);
   ASSERT_TRUE(holder.start());
   UnityController::setHandoffPortForTests(holder.port());
+  testing::internal::CaptureStdout();
   runToEnd(UnityController::startServer());
+  ASSERT_EQ(signIn("creator-pass-1"), 200);
+  const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(UnityController::handoffPort(), 0);
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_NE(output.find(std::to_string(holder.port())), std::string::npos) << output;
 }
 
 }  // namespace

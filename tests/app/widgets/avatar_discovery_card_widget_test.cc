@@ -1,5 +1,6 @@
 #include "app/widgets/avatar_discovery_card_widget.h"
 
+#include <atkmm/object.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -89,6 +90,24 @@ TEST_F(AvatarDiscoveryCardTest, ATapDoesWhatTheInputsSay) {
     EXPECT_EQ(accessibleName(card), "Aurora Fox");
     cards_.clear();
   }
+}
+
+TEST_F(AvatarDiscoveryCardTest, CardsOfOneAvatarAreToldApartByTheirCode) {
+  AvatarDiscoveryCard& first = add(std::make_unique<AvatarDiscoveryCard>("Aurora Fox", 101, std::nullopt,
+                                                                         codeOf("FREE-1", false), [](const VrcCode&) {}));
+  AvatarDiscoveryCard& second = add(std::make_unique<AvatarDiscoveryCard>("Aurora Fox", 101, std::nullopt,
+                                                                          codeOf("USED-1", true), [](const VrcCode&) {}));
+  AvatarDiscoveryCard& store = add(std::make_unique<AvatarDiscoveryCard>("Aurora Fox", 101, std::nullopt));
+  auto description = [](Gtk::Widget& widget) { return std::string(widget.get_accessible()->get_description()); };
+  EXPECT_EQ(description(first), "Code FREE-1, ready to upload");
+  EXPECT_EQ(description(second), "Code USED-1, used");
+  EXPECT_EQ(description(first.badgeButton()), description(first));
+  EXPECT_EQ(description(second.badgeButton()), description(second));
+  EXPECT_EQ(first.get_tooltip_text(), "FREE-1");
+  EXPECT_EQ(second.get_tooltip_text(), "USED-1");
+  // A store card has no code to tell.
+  EXPECT_EQ(description(store), "");
+  EXPECT_EQ(store.get_tooltip_text(), "");
 }
 
 TEST_F(AvatarDiscoveryCardTest, TheBadgeDoesNothingWhenPressed) {

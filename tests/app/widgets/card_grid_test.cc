@@ -1,6 +1,8 @@
 #include "app/widgets/card_grid.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
+#include <gtkmm/button.h>
 #include <gtkmm/label.h>
 #include <gtkmm/scrolledwindow.h>
 
@@ -10,6 +12,7 @@
 
 #include "engine/ui/ui_fixture.h"
 #include "support/pump.h"
+#include "support/widget_finder.h"
 
 namespace vorn::test {
 namespace {
@@ -18,7 +21,7 @@ class CardGridTest : public engine::UiFixture {
  protected:
   // A grid of `count` 100 × 100 cells in a scrolled window 350 wide and
   // 200 high: three cells a row, two rows in view.
-  CardGrid& build(std::size_t count) {
+  CardGrid& build(std::size_t count, bool buttons = false) {
     scroller_ = std::make_unique<Gtk::ScrolledWindow>();
     scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller_->set_size_request(350, 200);
@@ -29,8 +32,9 @@ class CardGridTest : public engine::UiFixture {
     window().remove();
     window().add(*scroller_);
     scroller_->show_all();
-    grid_->setItems(count, [this](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
+    grid_->setItems(count, [this, buttons](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
       built_.insert(index);
+      if (buttons) return std::make_unique<Gtk::Button>("Cell " + std::to_string(index));
       return std::make_unique<Gtk::Label>("Cell " + std::to_string(index));
     });
     return *grid_;
@@ -54,10 +58,10 @@ TEST_F(CardGridTest, OnlyCellsNearTheViewExistAndRowsAreCentred) {
   CardGrid& grid = build(100);
   ASSERT_TRUE(runUntil([&] { return laidOut(0); }));
   EXPECT_EQ(grid.columns(), 3);
-  // 34 rows of 100; two in view, two more ahead.
+  // 34 rows of 100; two in view, half a screen (one row) more ahead.
   EXPECT_EQ(grid.get_allocated_height(), 3400);
-  EXPECT_EQ(grid.builtCount(), 4u * 3u);
-  EXPECT_EQ(grid.cellAt(12), nullptr);
+  EXPECT_EQ(grid.builtCount(), 3u * 3u);
+  EXPECT_EQ(grid.cellAt(9), nullptr);
   int x = 0;
   int y = 0;
   ASSERT_TRUE(grid.cellAt(4)->translate_coordinates(grid, 0, 0, x, y));
@@ -71,10 +75,45 @@ TEST_F(CardGridTest, OnlyCellsNearTheViewExistAndRowsAreCentred) {
   ASSERT_TRUE(grid.cellAt(99)->translate_coordinates(grid, 0, 0, x, y));
   EXPECT_EQ(x, 125);
   EXPECT_EQ(y, 3300);
-  // The first ones are gone; at most five screens' worth exists.
+  // The first ones are gone; at most three screens' worth exists (a row
+  // more where the view cuts through rows).
   EXPECT_EQ(grid.cellAt(0), nullptr);
-  EXPECT_LE(grid.builtCount(), 10u * 3u);
+  EXPECT_LE(grid.builtCount(), 7u * 3u);
   EXPECT_TRUE(built_.count(0) == 1 && built_.count(99) == 1);
+}
+
+// Tab walks through every card of a long list: each one is built before
+// the focus reaches it, and the view follows the focus.
+TEST_F(CardGridTest, TheKeyboardReachesEveryCardInTurn) {
+  CardGrid& grid = build(60, true);
+  ASSERT_TRUE(runUntil([&] { return laidOut(0); }));
+  grid.cellAt(0)->grab_focus();
+  ASSERT_TRUE(grid.cellAt(0)->has_focus());
+  for (std::size_t index = 1; index < grid.count(); ++index) {
+    sendKey(window(), GDK_KEY_Tab);
+    Gtk::Widget* focused = window().get_focus();
+    ASSERT_NE(focused, nullptr) << "the focus left the window after card " << index - 1;
+    ASSERT_EQ(focused, grid.cellAt(index)) << "card " << index << " was not next";
+    ASSERT_TRUE(runUntil([&] { return laidOut(index); })) << "card " << index;
+  }
+  Glib::RefPtr<Gtk::Adjustment> vertical = scroller_->get_vadjustment();
+  EXPECT_EQ(vertical->get_value(), vertical->get_upper() - vertical->get_page_size());
+  EXPECT_LE(grid.builtCount(), 7u * 3u);
+}
+
+// The focused card stays built when the view scrolls far from it, so the
+// keyboard goes on from where it was.
+TEST_F(CardGridTest, TheFocusedCardOutlivesScrollingAway) {
+  CardGrid& grid = build(100, true);
+  ASSERT_TRUE(runUntil([&] { return laidOut(1); }));
+  Gtk::Widget* focused = grid.cellAt(1);
+  focused->grab_focus();
+  Glib::RefPtr<Gtk::Adjustment> vertical = scroller_->get_vadjustment();
+  vertical->set_value(vertical->get_upper() - vertical->get_page_size());
+  ASSERT_TRUE(runUntil([&] { return laidOut(99); }));
+  EXPECT_EQ(grid.cellAt(0), nullptr);
+  EXPECT_EQ(grid.cellAt(1), focused);
+  EXPECT_TRUE(focused->has_focus());
 }
 
 TEST_F(CardGridTest, NewItemsReplaceTheCells) {

@@ -10,6 +10,7 @@
 #include "app/screens/screen_test_fixture.h"
 #include "app/widgets/widget_host_page.h"
 #include "doubles/memory_clipboard.h"
+#include "engine/theme/theme_manager.h"
 
 namespace vorn::test {
 namespace {
@@ -23,6 +24,8 @@ class RefusingClipboard : public engine::Clipboard {
 
 class ClipboardFieldTest : public ScreenTest {
  protected:
+  static constexpr std::uint32_t kSeed = 0xFF3F51B5;
+
   void SetUp() override {
     ScreenTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -90,6 +93,37 @@ TEST_F(ClipboardFieldTest, EnterCopiesForKeyboardUsers) {
   ASSERT_TRUE(activate(field.entry()));
   EXPECT_EQ(clipboard_->text(), "ABC");
   EXPECT_TRUE(runUntil([&] { return sheetShown(); }));
+}
+
+TEST_F(ClipboardFieldTest, ATapOnTheLabelCopiesToo) {
+  ClipboardField& field = add(std::make_unique<ClipboardField>("QX7-42LM-99", Gtk::EntryBuffer::create("shown"), "Code"));
+  settle(field.entry());
+  Gtk::Widget* label = findByText(field, "Code");
+  ASSERT_NE(label, nullptr);
+  sendClick(*label);
+  EXPECT_EQ(clipboard_->writes(), 1);
+  EXPECT_EQ(clipboard_->text(), "QX7-42LM-99");
+  EXPECT_TRUE(runUntil([&] { return sheetShown(); }));
+}
+
+TEST_F(ClipboardFieldTest, ShowsNoCaretWhileAnEditableFieldDoes) {
+  engine::ThemeManager::instance().start(kSeed, engine::BrightnessSource::Options{.usePortal = false});
+  ClipboardField& copyField = add(std::make_unique<ClipboardField>("ABC", "Code"));
+  engine::TextField editable("Name");
+  host_->box().pack_start(editable, Gtk::PACK_SHRINK);
+  editable.show();
+  settle(copyField.entry());
+  auto caretAlpha = [](Gtk::Entry& entry) {
+    GdkRGBA* caret = nullptr;
+    gtk_style_context_get(entry.get_style_context()->gobj(), GTK_STATE_FLAG_NORMAL, "caret-color", &caret, nullptr);
+    const double alpha = caret != nullptr ? caret->alpha : -1;
+    if (caret != nullptr) gdk_rgba_free(caret);
+    return alpha;
+  };
+  EXPECT_EQ(caretAlpha(copyField.entry()), 0.0);
+  EXPECT_GT(caretAlpha(editable.entry()), 0.0);
+  host_->box().remove(editable);
+  engine::ThemeManager::instance().stop();
 }
 
 TEST_F(ClipboardFieldTest, ARefusedCopyShowsNoSheet) {

@@ -23,7 +23,6 @@ class MaterialRefreshTest : public engine::UiFixture {
  protected:
   void TearDown() override {
     refresh_.reset();
-    scope_.cancelAll();
     engine::UiFixture::TearDown();
   }
 
@@ -31,7 +30,7 @@ class MaterialRefreshTest : public engine::UiFixture {
   // gate (or fails when `failing`).
   MaterialRefresh& build(int rows, double displacement = MaterialRefresh::kDefaultDisplacement) {
     refresh_ = std::make_unique<MaterialRefresh>(
-        scope_, handle_,
+        handle_,
         [this]() -> engine::Task<void> {
           ++runs_;
           gates_.push_back(std::make_unique<Gate<bool>>());
@@ -54,7 +53,6 @@ class MaterialRefreshTest : public engine::UiFixture {
     return *refresh_;
   }
 
-  engine::TaskScope scope_;
   RefreshHandle handle_;
   std::unique_ptr<MaterialRefresh> refresh_;
   std::unique_ptr<Gtk::Box> list_;
@@ -87,8 +85,8 @@ TEST_F(MaterialRefreshTest, ShowRunsTheActionOnceAndHidesTheIndicatorWhenItEnds)
     gates_.back()->open(c.succeeds);
     EXPECT_FALSE(refresh.refreshing());
     EXPECT_FALSE(refresh.indicatorShown());
+    EXPECT_FALSE(handle_.refreshing());
   }
-  EXPECT_EQ(scope_.pending(), 0u);
 }
 
 TEST_F(MaterialRefreshTest, ThePageStartPatternLoadsOnceAfterTheFirstFrame) {
@@ -226,8 +224,9 @@ TEST_F(MaterialRefreshTest, AViewGoneMidRefreshIsNotTouchedByItsEnd) {
   ASSERT_TRUE(handle_.show());
   refresh_.reset();  // the view goes while its refresh still waits
   EXPECT_FALSE(handle_.attached());
+  // The refresh went with the view; its end finds nothing to resume.
+  EXPECT_EQ(gates_.back()->abandoned(), 1);
   gates_.back()->open(true);
-  EXPECT_EQ(scope_.pending(), 0u);
 }
 
 }  // namespace

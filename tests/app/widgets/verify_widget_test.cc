@@ -1,5 +1,6 @@
 #include "app/widgets/verify_widget.h"
 
+#include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,6 +113,26 @@ TEST_F(VerifyTest, SixDigitsAreSentWithTheKindLowerCased) {
   EXPECT_EQ(sent.path, "/api/1/auth/twofactorauth/emailotp/verify");
   EXPECT_EQ(sent.body, "code=000000");
   EXPECT_EQ(field("Code").error(), std::nullopt);
+}
+
+// The form's page fills the window: a click beside the card is not a click
+// outside, and the typed code stays; Escape still closes it.
+TEST_F(VerifyTest, AClickBesideTheCardKeepsTheDialog) {
+  openDialog("totp");
+  ASSERT_TRUE(waitForText("Vrc Verification"));
+  typeInto(entry("Code"), "123");
+  // The dialog's surface is the first event box around the form's card.
+  GtkWidget* surface = gtk_widget_get_ancestor(GTK_WIDGET(entry("Code").gobj()), GTK_TYPE_EVENT_BOX);
+  ASSERT_NE(surface, nullptr);
+  Gtk::Widget* scrim = Glib::wrap(gtk_widget_get_parent(surface));
+  ASSERT_NE(scrim, nullptr);
+  settle(*scrim);
+  sendClick(*scrim, 3, 3);
+  drainPending();
+  EXPECT_EQ(navigator().openDialogs(), 1u);
+  EXPECT_EQ(entry("Code").get_text(), "123");
+  sendKey(window(), GDK_KEY_Escape);
+  EXPECT_EQ(navigator().openDialogs(), 0u);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "main_loop_wait.h"
 
 #include "engine/theme/theme_stylesheet.h"
 #include "support/test_environment.h"
@@ -94,6 +97,60 @@ TEST_F(ThemeManagerTest, RecoloursWhenThePlatformTurnsDark) {
   }
   EXPECT_EQ(announced, (std::vector<Brightness>{Brightness::dark, Brightness::light}));
   connection.disconnect();
+}
+
+TEST_F(ThemeManagerTest, ASwitchCrossFadesTheColoursAndThenEndsTheFade) {
+  Gtk::Window window;
+  Gtk::Label text("text");
+  window.add(text);
+  window.show_all();
+  ASSERT_TRUE(testing::iterateUntil([&] { return text.get_mapped(); }));
+  const uint32_t light = Theme::fromSeed(kSeed, Brightness::light).colorScheme.onSurface;
+  const uint32_t dark = Theme::fromSeed(kSeed, Brightness::dark).colorScheme.onSurface;
+  ASSERT_EQ(styledColor(text, "color"), light);
+
+  setPrefersDark(true);
+  EXPECT_TRUE(ThemeManager::instance().fading());
+  // Frame by frame, the colour passes through shades between the two.
+  std::vector<uint32_t> seen;
+  ASSERT_TRUE(testing::iterateUntil([&] {
+    const uint32_t now = styledColor(text, "color");
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    return now == dark;
+  }));
+  const bool between = std::any_of(seen.begin(), seen.end(), [&](uint32_t c) { return c != light && c != dark; });
+  EXPECT_TRUE(between) << seen.size() << " colours seen";
+  // The fade ends: a later change of state is no longer slowed down.
+  EXPECT_TRUE(testing::iterateUntil([] { return !ThemeManager::instance().fading(); }));
+}
+
+TEST_F(ThemeManagerTest, EveryControlDrawsTheSameSolidFocusRing) {
+  Gtk::Button plain("plain");
+  Gtk::Button round;
+  round.get_style_context()->add_class("m3-fab");
+  round.get_style_context()->add_class("circular");
+  Gtk::Button filled("filled");
+  filled.get_style_context()->add_class("m3-filled-button");
+  Gtk::Button railItem("rail");
+  railItem.get_style_context()->add_class("m3-rail-item");
+  Gtk::Switch toggle;
+  Gtk::CheckButton check("check");
+  Gtk::Scale scale;
+  Gtk::Entry entry;
+  Gtk::EventBox card;
+  card.get_style_context()->add_class("m3-card");
+  const uint32_t primary = Theme::fromSeed(kSeed, Brightness::light).colorScheme.primary;
+  for (Gtk::Widget* control : std::vector<Gtk::Widget*>{&plain, &round, &filled, &railItem, &toggle, &check, &scale,
+                                                        &entry, &card}) {
+    SCOPED_TRACE(G_OBJECT_TYPE_NAME(control->gobj()));
+    GtkStyleContext* context = control->get_style_context()->gobj();
+    GtkBorderStyle style = GTK_BORDER_STYLE_NONE;
+    int width = 0;
+    gtk_style_context_get(context, GTK_STATE_FLAG_FOCUSED, "outline-style", &style, "outline-width", &width, nullptr);
+    EXPECT_EQ(style, GTK_BORDER_STYLE_SOLID);
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(styledColor(*control, "outline-color"), primary);
+  }
 }
 
 TEST_F(ThemeManagerTest, EveryTextIsMontserrat) {

@@ -14,6 +14,7 @@
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/navigator.h"
 #include "support/pump.h"
+#include "support/input_events.h"
 #include "support/widget_finder.h"
 #include "test_page.h"
 #include "ui_fixture.h"
@@ -152,6 +153,48 @@ TEST_F(ModalTest, SheetThatClosesOnTap) {
   settle(text);
   test::sendClick(text);
   EXPECT_FALSE(handle.isOpen());
+}
+
+// A sheet's content that may refuse to be closed, as a page may refuse Back.
+class SheetContent : public DialogContent {
+ public:
+  explicit SheetContent(bool mayClose) : mayClose_(mayClose) { grip.show(); }
+  Gtk::Widget& widget() override { return grip; }
+  bool canPop() override { return mayClose_; }
+  Gtk::Label grip{"Pull me down"};
+
+ private:
+  bool mayClose_;
+};
+
+TEST_F(ModalTest, ASheetPulledDownFarEnoughCloses) {
+  struct Case {
+    const char* what;
+    double pull;
+    bool mayClose;
+    bool closed;
+  };
+  const std::vector<Case> cases = {
+      {"a short pull springs back", 12, true, false},
+      {"a pull upwards", -120, true, false},
+      {"pulled well down", 240, true, true},
+      {"a sheet that may not be closed stays", 240, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto sheet = std::make_unique<SheetContent>(c.mayClose);
+    Gtk::Label& grip = sheet->grip;
+    ModalHandle handle = navigator().showBottomSheet(std::move(sheet));
+    settle(grip);
+    test::sendDrag(grip, -1, -1, 0, c.pull);
+    EXPECT_EQ(handle.isOpen(), !c.closed);
+    if (handle.isOpen()) {
+      // Let go without closing: the sheet is drawn whole again.
+      EXPECT_EQ(gtk_widget_get_opacity(gtk_widget_get_ancestor(GTK_WIDGET(grip.gobj()), GTK_TYPE_EVENT_BOX)), 1.0);
+      handle.close();
+    }
+    test::drainPending();
+  }
 }
 
 TEST_F(ModalTest, PoppingAPageClosesItsDialogs) {

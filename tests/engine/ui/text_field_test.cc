@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/theme/theme_manager.h"
 #include "engine/ui/form.h"
 #include "support/test_environment.h"
 #include "support/widget_finder.h"
 
 namespace vorn::engine {
 namespace {
+
+constexpr uint32_t kSeed = 0xFF3F51B5;
 
 std::optional<std::string> notEmpty(const std::string& text) {
   if (text.empty()) return "Empty field";
@@ -147,6 +150,34 @@ TEST(TextFieldTest, ObscuredAndSubmit) {
   EXPECT_EQ(submits, 1);
   field.setObscured(false);
   EXPECT_TRUE(field.entry().get_visibility());
+}
+
+// A field in error is outlined in the theme's error colour, and back in
+// its usual outline once it is valid again.
+TEST(TextFieldTest, AFieldInErrorTakesTheErrorOutline) {
+  VORN_REQUIRE_DISPLAY();
+  ThemeManager::instance().start(kSeed, BrightnessSource::Options{.usePortal = false});
+  // Not in a window, so nothing gives it the focus (and its focus outline).
+  TextField field("Code");
+  field.setValidator(notEmpty);
+  const ColorScheme& scheme = ThemeManager::instance().theme().colorScheme;
+  auto outline = [&] {
+    GdkRGBA* colour = nullptr;
+    GtkStyleContext* context = field.entry().get_style_context()->gobj();
+    gtk_style_context_get(context, gtk_style_context_get_state(context), "border-top-color", &colour, nullptr);
+    auto channel = [](double v) { return static_cast<uint32_t>(v * 255.0 + 0.5); };
+    const uint32_t argb = (channel(colour->alpha) << 24) | (channel(colour->red) << 16) |
+                          (channel(colour->green) << 8) | channel(colour->blue);
+    gdk_rgba_free(colour);
+    return argb;
+  };
+  EXPECT_EQ(outline(), scheme.outline);
+  EXPECT_FALSE(field.validate());
+  EXPECT_EQ(outline(), scheme.error);
+  field.setText("filled");
+  EXPECT_TRUE(field.validate());
+  EXPECT_EQ(outline(), scheme.outline);
+  ThemeManager::instance().stop();
 }
 
 }  // namespace

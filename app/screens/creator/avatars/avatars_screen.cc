@@ -11,6 +11,7 @@
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
 #include "app/screens/creator/avatars/sdk_help_dialog.h"
 #include "app/services/unity_controller.h"
+#include "engine/async/operation.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/alert_dialog.h"
@@ -23,6 +24,10 @@ namespace vorn {
 namespace {
 
 constexpr int kCardWidth = 500;
+// Every card has the same height, so the column builds only the cards near
+// the view.
+constexpr int kCardHeight = 140;
+constexpr int kGap = 16;
 
 Gtk::Image* makeIcon(const std::string& iconName) {
   auto* icon = Gtk::make_managed<Gtk::Image>();
@@ -35,14 +40,14 @@ Gtk::Label* makeLabel(const std::string& text) { return Gtk::make_managed<Gtk::L
 }  // namespace
 
 AvatarScreen::AvatarScreen()
-    : refresh_(tasks(), refreshHandle_, [this] { return reload(); }),
+    : refresh_(refreshHandle_, [this] { return reload(); }),
       content_(Gtk::ORIENTATION_VERTICAL, 16),
       versionRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
       versionLabel_("Unity Version: "),
       empty_(Gtk::ORIENTATION_VERTICAL, 8),
       noAvatars_("No avatars!"),
       hint_(Gtk::ORIENTATION_HORIZONTAL),
-      cards_(Gtk::ORIENTATION_VERTICAL, 16),
+      cards_(kCardWidth + kGap, kCardHeight + kGap, 1),
       options_({&refreshButton_, &createButton_}) {
   versions_.get_accessible()->set_name("Unity Version");
   versions_.signal_changed().connect([this] {
@@ -52,7 +57,7 @@ AvatarScreen::AvatarScreen()
     selectedUnityVersion_ = chosen;
     requestRedraw();
   });
-  engine::styleIconButton(help_, "help-browser-symbolic", "SDK Help");
+  engine::styleIconButton(help_, "dialog-question-symbolic", "SDK Help");
   help_.signal_clicked().connect([this] { openHelpDialog(); });
   versionRow_.set_margin_top(16);
   engine::setHorizontalMargins(versionRow_, 16);
@@ -72,7 +77,7 @@ AvatarScreen::AvatarScreen()
   empty_.pack_start(noAvatars_, Gtk::PACK_SHRINK);
   empty_.pack_start(hint_, Gtk::PACK_SHRINK);
 
-  cards_.set_halign(Gtk::ALIGN_CENTER);
+  cards_.set_hexpand(true);
   cards_.set_valign(Gtk::ALIGN_START);
   cards_.set_margin_bottom(96);  // the last card stays clear of the options
 
@@ -101,7 +106,6 @@ void AvatarScreen::initState() {
 void AvatarScreen::dispose() {
   // The dialogs read this page's state; they go with it.
   dialogHandle_.close();
-  *self_ = nullptr;
   commandController_.reset();
 }
 
@@ -150,46 +154,54 @@ void AvatarScreen::showVersions() {
 void AvatarScreen::showCards() {
   if (!cardsStale_) return;
   cardsStale_ = false;
-  // The cards are managed: taking one out of the column deletes it.
-  for (Gtk::Widget* shown : cards_.get_children()) cards_.remove(*shown);
-  for (const std::shared_ptr<Avatar>& avatar : avatars_) {
-    auto* card = Gtk::make_managed<engine::Card>();
-    card->set_size_request(kCardWidth, -1);
-    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-    column->set_border_width(16);
-    auto* id = makeLabel("Id: " + std::to_string(avatar->id));
-    id->set_halign(Gtk::ALIGN_START);
-    auto* name = makeLabel(avatar->name);
-    name->set_halign(Gtk::ALIGN_START);
-    name->set_ellipsize(Pango::ELLIPSIZE_END);
-    name->set_single_line_mode(true);
-    name->set_max_width_chars(40);
-    name->set_hexpand(true);
-    name->set_xalign(0);
-    auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-    buttons->set_halign(Gtk::ALIGN_END);
-    Gtk::Button* edit = engine::makeElevatedButton("Edit");
-    edit->signal_clicked().connect([this, avatar] { openEditor(avatar); });
-    Gtk::Button* prepare = engine::makeElevatedButton("Prepare SDK");
-    const std::int64_t avatarId = avatar->id;
-    prepare->signal_clicked().connect([this, avatarId] { tasks().spawn(prepareSdk(avatarId)); });
-    buttons->pack_start(*edit, Gtk::PACK_SHRINK);
-    buttons->pack_start(*prepare, Gtk::PACK_SHRINK);
-    column->pack_start(*id, Gtk::PACK_SHRINK);
-    column->pack_start(*name, Gtk::PACK_SHRINK);
-    column->pack_start(*buttons, Gtk::PACK_SHRINK);
-    card->add(*column);
-    card->show_all();
-    cards_.pack_start(*card, Gtk::PACK_SHRINK);
-  }
+  // The builder holds the list it was given, so a listing that replaces
+  // `avatars_` leaves the cards being built consistent until the next redraw.
+  std::vector<std::shared_ptr<Avatar>> shown = avatars_;
+  cards_.setItems(shown.size(), [this, shown](std::size_t index) { return makeCard(shown[index]); });
+}
+
+std::unique_ptr<Gtk::Widget> AvatarScreen::makeCard(const std::shared_ptr<Avatar>& avatar) {
+  auto card = std::make_unique<engine::Card>();
+  card->set_size_request(kCardWidth, kCardHeight);
+  engine::setMargins(*card, kGap / 2);
+  auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
+  column->set_border_width(16);
+  auto* id = makeLabel("Id: " + std::to_string(avatar->id));
+  id->set_halign(Gtk::ALIGN_START);
+  auto* name = makeLabel(avatar->name);
+  name->set_halign(Gtk::ALIGN_START);
+  name->set_ellipsize(Pango::ELLIPSIZE_END);
+  name->set_single_line_mode(true);
+  name->set_max_width_chars(40);
+  name->set_hexpand(true);
+  name->set_xalign(0);
+  auto* buttons = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
+  buttons->set_halign(Gtk::ALIGN_END);
+  Gtk::Button* edit = engine::makeElevatedButton("Edit");
+  edit->signal_clicked().connect([this, avatar] { openEditor(avatar); });
+  Gtk::Button* prepare = engine::makeElevatedButton("Prepare SDK");
+  const std::int64_t avatarId = avatar->id;
+  prepare->signal_clicked().connect([this, avatarId] { tasks().spawn(prepareSdk(avatarId)); });
+  buttons->pack_start(*edit, Gtk::PACK_SHRINK);
+  buttons->pack_start(*prepare, Gtk::PACK_SHRINK);
+  column->pack_start(*id, Gtk::PACK_SHRINK);
+  column->pack_start(*name, Gtk::PACK_SHRINK);
+  column->pack_start(*buttons, Gtk::PACK_SHRINK);
+  card->add(*column);
+  card->show_all();
+  return card;
 }
 
 void AvatarScreen::openEditor(const std::shared_ptr<Avatar>& avatar) {
-  if (!mounted() || navigator() == nullptr) return;
-  std::weak_ptr<AvatarScreen*> self = self_;
-  navigator()->push(std::make_unique<AvatarEditScreen>(avatar, [self] {
-    if (auto page = self.lock(); page && *page) (*page)->refreshHandle_.show();
-  }));
+  auto [saved, onSaved] = engine::signalledOperation();
+  navigator()->push(std::make_unique<AvatarEditScreen>(avatar, std::move(onSaved)));
+  tasks().spawn(refreshAfter(std::move(saved)));
+}
+
+// The edit page's save reaches this page only while it is shown.
+engine::Task<void> AvatarScreen::refreshAfter(engine::Operation<void> saved) {
+  co_await std::move(saved);
+  refreshHandle_.show();
 }
 
 engine::HttpRequest AvatarScreen::sdkDownloadRequest() {
@@ -201,21 +213,27 @@ std::string AvatarScreen::sdkPackagePath() {
   return engine::Platform::instance().files().temporaryDirectory() + kSdkPackageName;
 }
 
+engine::Task<std::optional<std::string>> AvatarScreen::downloadSdk() {
+  // Streamed to a file beside the target and renamed over it once whole, so
+  // the package is never held in memory and a failed download never leaves
+  // a truncated package to import.
+  const std::string path = sdkPackagePath();
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().download(sdkDownloadRequest(), path, kSdkPackageLimit);
+  if (response.status != 200) co_return std::nullopt;
+  co_return path;
+}
+
 engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
   // The key hand-off names this avatar from now on, whatever else happens.
   UnityController::sdkAvatarId = avatarId;
   const std::string version = selectedUnityVersion_;
   if (version.empty()) co_return;
 
-  std::optional<std::string> package;
-  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(sdkDownloadRequest());
-  if (response.status == 200) {
-    const std::string path = sdkPackagePath();
-    // Written beside the target and renamed over it once whole, so a failed
-    // write never leaves a truncated package to import.
-    co_await engine::Platform::instance().files().writeBytes(path, response.bytes());
-    package = path;
-  }
+  // The package is the application's: it is downloaded and written whole
+  // even if the creator leaves the page. The chooser and the editor start
+  // are the page's and follow only while it is shown.
+  const std::optional<std::string> package = co_await engine::startOperation(downloadSdk());
 
   const std::optional<std::string> folder =
       co_await engine::Platform::instance().fileChooser().chooseDirectory("Unity Project Folder");
@@ -226,11 +244,9 @@ engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
 }
 
 void AvatarScreen::openCreateDialog() {
-  if (!mounted() || navigator() == nullptr) return;
   auto dialog = std::make_unique<engine::AlertDialog>("Create New Avatar?",
                                                       "Do you wish to create a new avatar record for the service?");
   dialog->addButton("Yes", [this] {
-    if (!mounted()) return;
     dialogHandle_.close();
     tasks().spawn(createAvatar());
   });
@@ -239,13 +255,13 @@ void AvatarScreen::openCreateDialog() {
 }
 
 engine::Task<void> AvatarScreen::createAvatar() {
-  co_await Avatar::addAvatar();
+  // The new record is made whether or not the page is still shown.
+  co_await engine::startOperation(Avatar::addAvatar());
   // Refused or not, the listing shows what the service now holds.
   refreshHandle_.show();
 }
 
 void AvatarScreen::openHelpDialog() {
-  if (!mounted() || navigator() == nullptr) return;
   dialogHandle_ = navigator()->showDialog(std::make_unique<SdkHelpDialog>(commandController_), SdkHelpDialog::options());
 }
 

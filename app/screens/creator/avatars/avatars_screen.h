@@ -12,7 +12,8 @@
 //   │       ├── empty_ (centred column)                        (no records)
 //   │       │   ├── noAvatars_ "No avatars!" (large)
 //   │       │   └── hint_      "Create a avatar record via the '" ⋯ "' and '" + "' buttons"
-//   │       └── cards_ (column of cards, at least 500 wide)     (records)
+//   │       └── cards_ (CardGrid: one centred column of 500 wide cards,
+//   │           │          built as they come near the view)     (records)
 //   │           └── per record: "Id: " id, name (one line), "Edit", "Prepare SDK"
 //   └── options_ (OptionsFloatingButton) refreshButton_ "Refresh",
 //                                        createButton_ "Create avatar"
@@ -29,14 +30,18 @@
 #include <gtkmm/label.h>
 #include <gtkmm/overlay.h>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/models/api/avatar.h"
+#include "app/widgets/card_grid.h"
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/options_floating_button.h"
 #include "app/widgets/refresh_handle.h"
+#include "engine/async/operation.h"
 #include "engine/async/task.h"
 #include "engine/ui/modal_handle.h"
 #include "engine/ui/page.h"
@@ -47,6 +52,9 @@ class AvatarScreen : public engine::Page {
  public:
   // The SDK package's name under the system's temporary directory.
   static constexpr const char* kSdkPackageName = "/vorn_sdk.unitypackage";
+  // The largest package downloaded: the SDK is a few hundred megabytes at
+  // most; a reply beyond 2 GiB is no package and would only fill the disk.
+  static constexpr std::uint64_t kSdkPackageLimit = std::uint64_t{2} << 30;
 
   AvatarScreen();
 
@@ -61,6 +69,9 @@ class AvatarScreen : public engine::Page {
   static engine::HttpRequest sdkDownloadRequest();
   // The temporary directory + kSdkPackageName.
   static std::string sdkPackagePath();
+  // Downloads the latest SDK package and writes it whole to
+  // sdkPackagePath(); the path, or nothing when the service refused.
+  static engine::Task<std::optional<std::string>> downloadSdk();
 
   const std::vector<std::shared_ptr<Avatar>>& avatars() const { return avatars_; }
   const std::vector<std::string>& unityVersions() const { return unityVersions_; }
@@ -71,7 +82,9 @@ class AvatarScreen : public engine::Page {
   engine::Task<void> loadEditorNames();
   void showVersions();
   void showCards();
+  std::unique_ptr<Gtk::Widget> makeCard(const std::shared_ptr<Avatar>& avatar);
   void openEditor(const std::shared_ptr<Avatar>& avatar);
+  engine::Task<void> refreshAfter(engine::Operation<void> saved);
   engine::Task<void> prepareSdk(std::int64_t avatarId);
   void openCreateDialog();
   engine::Task<void> createAvatar();
@@ -88,8 +101,6 @@ class AvatarScreen : public engine::Page {
   bool fillingVersions_ = false;
   // Set by a listing: the cards are built again at the next redraw only.
   bool cardsStale_ = true;
-  // Reached by the edit page's save callback; gone with this page.
-  std::shared_ptr<AvatarScreen*> self_ = std::make_shared<AvatarScreen*>(this);
 
   Gtk::Overlay root_;
   MaterialRefresh refresh_;
@@ -101,7 +112,7 @@ class AvatarScreen : public engine::Page {
   Gtk::Box empty_;
   Gtk::Label noAvatars_;
   Gtk::Box hint_;
-  Gtk::Box cards_;
+  CardGrid cards_;
   Gtk::Button refreshButton_;
   Gtk::Button createButton_;
   OptionsFloatingButton options_;

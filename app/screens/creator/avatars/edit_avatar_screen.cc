@@ -13,6 +13,7 @@
 #include "app/screens/creator/avatars/image_size.h"
 #include "app/screens/creator/avatars/text_colours.h"
 #include "app/widgets/thumbnail_cache.h"
+#include "engine/async/operation.h"
 #include "engine/async/sleep.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
@@ -50,15 +51,11 @@ std::string tagLabel(AvatarTags tag) {
 // into a coroutine frame.
 std::vector<std::string> pngOnly() { return {"png"}; }
 
-// Sends the picture and tells the page, if it is still there. Detached: the
-// upload goes on when the creator leaves the page. A failure without a
-// response reaches nobody, so the page's indicator keeps turning.
-engine::Task<void> sendThumbnail(std::int64_t avatarId, std::string path, std::weak_ptr<AvatarEditScreen*> page,
-                                 std::function<void(AvatarEditScreen&)> done) {
+// Sends the picture, read again from its file. The status is not looked at:
+// a refused upload shows the service's current picture all the same.
+engine::Task<void> sendThumbnail(std::int64_t avatarId, std::string path) {
   engine::Bytes png = co_await engine::Platform::instance().files().readBytes(path);
-  // Whatever the status: a refused upload shows the service's current picture.
   co_await engine::HttpClient::shared().send(AvatarEditScreen::thumbnailRequest(avatarId, std::move(png)));
-  if (auto shown = page.lock(); shown && *shown) done(**shown);
 }
 
 }  // namespace
@@ -71,7 +68,7 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
                StoreForm::fromRecord(*avatar_, "jinxxy", "Jinxxy", avatar_->jinxxy)}},
       avatarName_(avatar_->name),
       column_(Gtk::ORIENTATION_VERTICAL),
-      image_(static_cast<int>(avatar_->id), false),
+      image_(avatar_->id, false),
       thumbnailTitleColumn_(Gtk::ORIENTATION_VERTICAL, 2),
       uploadTitle_("Upload Thumbnail"),
       uploadNote_("will apply immediatly"),
@@ -86,7 +83,7 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
   buildForm();
   buildBody();
 
-  engine::styleFab(save_, "document-save-symbolic", "Save avatar details");
+  engine::styleFab(save_, "media-floppy-symbolic", "Save avatar details");
   engine::floatAtBottomEnd(save_);
   save_.signal_clicked().connect([this] { tasks().spawn(save()); });
 
@@ -97,7 +94,7 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
 
 // The thumbnail panel: a tap chooses and uploads a new picture.
 void AvatarEditScreen::buildThumbnailPanel() {
-  paintText(uploadTitle_, std::nullopt, 18, true);
+  paintText(uploadTitle_, nullptr, 18, true);
   paintText(uploadNote_, kHintGrey, 12);
   thumbnailTitleColumn_.set_border_width(8);
   thumbnailTitleColumn_.pack_start(uploadTitle_, Gtk::PACK_SHRINK);
@@ -212,11 +209,6 @@ void AvatarEditScreen::buildBody() {
 
 void AvatarEditScreen::initState() { redraw(); }
 
-void AvatarEditScreen::dispose() {
-  // A thumbnail upload still running finds nobody from here on.
-  *self_ = nullptr;
-}
-
 void AvatarEditScreen::redraw() {
   appBar_.setTitle("Editing Avatar " + avatarName_);
   spinner_.set_visible(uploading_);
@@ -242,6 +234,8 @@ void AvatarEditScreen::showTags() {
   }
 }
 
+// Not a coroutine itself: the form is copied at once, and what is awaited is
+// the record's own update, which the page may not outlive.
 engine::Task<bool> AvatarEditScreen::applyUpdate() {
   Avatar& record = *avatar_;
   // Exactly as typed, without trimming. The tags are already the record's.
@@ -252,18 +246,19 @@ engine::Task<bool> AvatarEditScreen::applyUpdate() {
   record.jinxxy = stores_[2].id->get_text();
   // The three stores' keys are always written; other keys stay as they were.
   for (const StoreForm& store : stores_) record.variants.set(store.key, store.variantsToSave());
-  co_return co_await record.update();
+  return record.update();
 }
 
 engine::Task<void> AvatarEditScreen::save() {
   bool saved = false;
   try {
-    saved = co_await applyUpdate();
+    // Sent in full even if the creator goes back before the answer.
+    saved = co_await engine::startOperation(applyUpdate());
   } catch (const std::exception&) {
     // A failed request ends the save; the page stays with what was typed.
     co_return;
   }
-  if (!saved || !mounted() || navigator() == nullptr) co_return;
+  if (!saved) co_return;
   std::function<void()> onSaved = onSaved_;
   navigator()->pop();
   if (onSaved) onSaved();
@@ -284,17 +279,25 @@ engine::Task<void> AvatarEditScreen::chooseThumbnail() {
   const std::optional<ImageSize> size = co_await decodeImageSize(co_await platform.files().readBytes(*path));
   // Not an image: nothing is shown and nothing is sent.
   if (!size) co_return;
+  // The chooser and the decoding are the page's own; the page may have been
+  // left in the same turn of the loop as they ended.
+  if (!mounted()) co_return;
   if (size->width != kThumbnailWidth || size->height != kThumbnailHeight) {
     showImageError();
     co_return;
   }
   uploading_ = true;
   requestRedraw();
-  sendThumbnail(avatar_->id, *path, self_, [](AvatarEditScreen& page) { page.thumbnailSent(); }).detach();
+  try {
+    co_await engine::startOperation(sendThumbnail(avatar_->id, *path));
+  } catch (const std::exception&) {
+    // No response: the indicator keeps turning until the page is left.
+    co_return;
+  }
+  showNewThumbnail();
 }
 
 void AvatarEditScreen::showImageError() {
-  if (!mounted() || navigator() == nullptr) return;
   auto dialog = std::make_unique<engine::AlertDialog>("Image error",
                                                       "Image needs to be 1200 pixels wide by 900 pixel high");
   paintText(dialog->titleLabel(), kWarningOrange);
@@ -302,20 +305,19 @@ void AvatarEditScreen::showImageError() {
   navigator()->showDialog(std::move(dialog));
 }
 
-void AvatarEditScreen::thumbnailSent() {
-  if (!mounted()) return;
+void AvatarEditScreen::showNewThumbnail() {
   // The old picture may sit in the cache under the plain address; the
   // time-stamped one asks the CDN at once.
   ThumbnailCache::shared().clear();
   uploading_ = false;
-  image_.setAvatar(static_cast<int>(avatar_->id), true);
+  image_.setAvatar(avatar_->id, true);
   requestRedraw();
   tasks().spawn(showStoredThumbnail());
 }
 
 engine::Task<void> AvatarEditScreen::showStoredThumbnail() {
   co_await engine::sleepFor(kPlainAddressAfter);
-  image_.setAvatar(static_cast<int>(avatar_->id), false);
+  image_.setAvatar(avatar_->id, false);
   requestRedraw();
 }
 

@@ -22,9 +22,9 @@
 // it at once; everything else only with a save. A save that the service
 // takes closes the page and then runs onSaved.
 //
-// The thumbnail upload belongs to the record, not to the page: once sent it
-// runs on if the creator leaves, and only its last step (clearing the image
-// cache and showing the new picture) needs the page.
+// The save and the thumbnail upload belong to the record, not to the page:
+// once sent they run on if the creator leaves, and only what follows them
+// here (closing the page, showing the new picture) needs the page.
 #pragma once
 
 #include <gtkmm/box.h>
@@ -67,9 +67,9 @@ class AvatarEditScreen : public engine::Page {
   Gtk::Widget& widget() override { return root_; }
   void initState() override;
   void redraw() override;
-  void dispose() override;
 
   // Copies the form into the record and saves it; the result is update's.
+  // The save's task holds nothing of the page.
   engine::Task<bool> applyUpdate();
   // POST apiBase + "/portal/upload/thumbnail/" + id, multipart, one file
   // part "thumbnail" (image/png, no file name), with the creator session.
@@ -91,7 +91,7 @@ class AvatarEditScreen : public engine::Page {
   engine::Task<void> save();
   engine::Task<void> chooseThumbnail();
   void showImageError();
-  void thumbnailSent();
+  void showNewThumbnail();
   engine::Task<void> showStoredThumbnail();
   void showTags();
 
@@ -102,8 +102,6 @@ class AvatarEditScreen : public engine::Page {
   bool uploading_ = false;
   std::string avatarName_;
   bool syncing_ = false;
-  // Reached by a thumbnail upload that is still running; gone with the page.
-  std::shared_ptr<AvatarEditScreen*> self_ = std::make_shared<AvatarEditScreen*>(this);
 
   Gtk::Overlay root_;
   Gtk::Box column_;

@@ -1,22 +1,20 @@
 // The colours of the creator pages' notices: orange warnings and grey
-// hints, given to labels and icons without a style class of their own.
+// hints, given to labels and icons as the theme's style classes, so they
+// follow light and dark at tones that stay readable on the page.
 #pragma once
 
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
-#include <cstdint>
-#include <optional>
-
 namespace vorn {
 
-inline constexpr std::uint32_t kWarningOrange = 0xFF9800;
-inline constexpr std::uint32_t kHintGrey = 0x9E9E9E;
+inline constexpr const char* kWarningOrange = "m3-warning-text";
+inline constexpr const char* kHintGrey = "m3-hint-text";
 
-// Sets the text colour of a label (keeping its text), optionally with a
-// size in pixels and bold weight. No colour keeps the theme's.
-void paintText(Gtk::Label& label, std::optional<std::uint32_t> rgb, int sizePixels = 0, bool bold = false);
-// Draws a symbolic icon in a colour.
-void paintIcon(Gtk::Image& icon, std::uint32_t rgb);
+// Gives a label the colour of a style class (none keeps the theme's text
+// colour), optionally with a size in pixels and bold weight.
+void paintText(Gtk::Label& label, const char* colourClass, int sizePixels = 0, bool bold = false);
+// Draws a symbolic icon in the colour of a style class.
+void paintIcon(Gtk::Image& icon, const char* colourClass);
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 
 #include "app/screens/creator/codes/code_status_label.h"
 #include "app/screens/creator/codes/lookup_code_screen.h"
+#include "engine/async/operation.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/layout.h"
@@ -24,7 +25,7 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
     : avatar_(std::move(avatar)),
       limit_(limit),
       column_(Gtk::ORIENTATION_VERTICAL),
-      refresh_(tasks(), refreshHandle_, [this] { return refresh(); }),
+      refresh_(refreshHandle_, [this] { return refresh(); }),
       content_(Gtk::ORIENTATION_VERTICAL),
       empty_(Gtk::ORIENTATION_VERTICAL, kGap),
       noCodes_("No generated codes!"),
@@ -134,16 +135,16 @@ engine::Task<void> AvatarCodes::refresh() {
   for (std::shared_ptr<AvatarCodeList>& entry : avatars) {
     if (entry->id == avatar_->id) fresh = std::move(entry);
   }
-  if (!mounted()) co_return;
   if (fresh) avatar_ = std::move(fresh);
   requestRedraw();
 }
 
 // The record reads unused from the call on, so the card changes at once;
 // the reload after the answer shows the service's state. A request that
-// fails outright is not followed by one.
+// fails outright is not followed by one. The reset itself is sent in full
+// even if the creator leaves the page first.
 engine::Task<void> AvatarCodes::resetCode(std::shared_ptr<Code> code) {
-  engine::Task<bool> resetting = code->toggleCode(false);
+  engine::Operation<bool> resetting = engine::startOperation(code->toggleCode(false));
   requestRedraw();
   try {
     co_await std::move(resetting);
@@ -156,7 +157,7 @@ engine::Task<void> AvatarCodes::resetCode(std::shared_ptr<Code> code) {
 // At once, with no question: the service resets every code of the avatar.
 engine::Task<void> AvatarCodes::resetAll() {
   try {
-    co_await avatar_->resetAvatarCode();
+    co_await engine::startOperation(avatar_->resetAvatarCode());
   } catch (const std::exception&) {
     co_return;
   }
@@ -164,11 +165,15 @@ engine::Task<void> AvatarCodes::resetAll() {
 }
 
 void AvatarCodes::view(const std::shared_ptr<Code>& code) {
-  if (!mounted() || navigator() == nullptr) return;
-  std::weak_ptr<bool> alive = alive_;
-  LookupCodeScreen::open(*navigator(), code, avatar_->name, [this, alive] {
-    if (alive.lock()) refreshHandle_.show();
-  });
+  auto [back, onBack] = engine::signalledOperation();
+  LookupCodeScreen::open(*navigator(), code, avatar_->name, std::move(onBack));
+  tasks().spawn(reloadAfter(std::move(back)));
+}
+
+// Coming back from the lookup page reloads, while this page is still shown.
+engine::Task<void> AvatarCodes::reloadAfter(engine::Operation<void> back) {
+  co_await std::move(back);
+  refreshHandle_.show();
 }
 
 }  // namespace vorn

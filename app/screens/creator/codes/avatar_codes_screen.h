@@ -32,6 +32,7 @@
 #include "app/widgets/card_grid.h"
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/refresh_handle.h"
+#include "engine/async/operation.h"
 #include "engine/async/task.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/navigator.h"
@@ -67,11 +68,10 @@ class AvatarCodes : public engine::Page {
   engine::Task<void> resetCode(std::shared_ptr<Code> code);
   engine::Task<void> resetAll();
   void view(const std::shared_ptr<Code>& code);
+  engine::Task<void> reloadAfter(engine::Operation<void> back);
 
   std::shared_ptr<AvatarCodeList> avatar_;
   std::int64_t limit_;
-  // Reached by the lookup page's onBack; gone with this page.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   RefreshHandle refreshHandle_;
   Gtk::Overlay root_;

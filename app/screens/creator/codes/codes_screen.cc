@@ -7,6 +7,7 @@
 #include "app/screens/creator/codes/avatar_codes_screen.h"
 #include "app/screens/creator/codes/lookup_code_screen.h"
 #include "app/widgets/error_sheet.h"
+#include "engine/async/operation.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/layout.h"
@@ -51,7 +52,7 @@ bool movesSlider(guint key) {
 }  // namespace
 
 CodesScreen::CodesScreen()
-    : refresh_(tasks(), refreshHandle_, [this] { return refreshCodes(); }, kDisplacement),
+    : refresh_(refreshHandle_, [this] { return refreshCodes(); }, kDisplacement),
       content_(Gtk::ORIENTATION_VERTICAL),
       empty_(Gtk::ORIENTATION_VERTICAL, kGap),
       noAvatars_("No avatars exist!"),
@@ -83,10 +84,16 @@ CodesScreen::CodesScreen()
   slider_.set_valign(Gtk::ALIGN_END);
   slider_.get_accessible()->set_name("Limit");
   slider_.signal_value_changed().connect([this] { onSliderMoved(); });
-  slider_.add_events(Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_RELEASE_MASK);
+  slider_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK |
+                     Gdk::KEY_RELEASE_MASK | Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
   slider_.signal_button_release_event().connect([this](GdkEventButton*) { return onSliderReleased(); }, false);
   slider_.signal_key_release_event().connect(
       [this](GdkEventKey* event) { return movesSlider(event->keyval) && sliderMoved_ && onSliderReleased(); }, false);
+  // The wheel moves the slider from within the scroll event; a press of a
+  // button or key starts a move of another kind.
+  slider_.signal_scroll_event().connect([this](GdkEventScroll*) { return startMove(true); }, false);
+  slider_.signal_button_press_event().connect([this](GdkEventButton*) { return startMove(false); }, false);
+  slider_.signal_key_press_event().connect([this](GdkEventKey*) { return startMove(false); }, false);
   limitRow_.pack_start(limitField_, Gtk::PACK_SHRINK);
   limitRow_.pack_start(slider_, Gtk::PACK_EXPAND_WIDGET);
 
@@ -158,7 +165,8 @@ std::unique_ptr<Gtk::Widget> CodesScreen::makeAvatarRow(const std::shared_ptr<Av
   engine::setHorizontalMargins(*row, kGap);
 
   auto* count = Gtk::make_managed<Gtk::Label>();
-  count->set_markup("<span foreground=\"grey\">" + std::to_string(avatar->count) + "</span>");
+  count->set_text(std::to_string(avatar->count));
+  count->get_style_context()->add_class("m3-hint-text");
   auto* name = Gtk::make_managed<Gtk::Label>(avatar->name);
   name->set_ellipsize(Pango::ELLIPSIZE_END);
   name->set_single_line_mode(true);
@@ -183,7 +191,6 @@ std::unique_ptr<Gtk::Widget> CodesScreen::makeAvatarRow(const std::shared_ptr<Av
 
 engine::Task<void> CodesScreen::refreshCodes() {
   std::vector<std::shared_ptr<AvatarCodeList>> avatars = co_await Code::getCodes(limit_.sent());
-  if (!mounted()) co_return;
   avatars_ = std::move(avatars);
   rowsStale_ = true;
   requestRedraw();
@@ -192,7 +199,9 @@ engine::Task<void> CodesScreen::refreshCodes() {
 engine::Task<void> CodesScreen::search() {
   // As typed: the request keeps it one path segment whatever it holds.
   std::shared_ptr<Code> code = co_await Code::lookupCode(searchBar_.text());
-  if (!mounted() || navigator() == nullptr) co_return;
+  // The lookup is the page's own; the page may have been left in the same
+  // turn of the loop as it ended.
+  if (!mounted()) co_return;
   if (!code) {
     engine::BottomSheetOptions options;
     options.transparentBarrier = true;
@@ -203,28 +212,41 @@ engine::Task<void> CodesScreen::search() {
   LookupCodeScreen::open(*navigator(), std::move(code), avatarName, reloadOnBack());
 }
 
+namespace {
+
+// Generates a code and reads it back: nothing when either step is refused.
+// One operation of the application, so a code made is never lost halfway.
+engine::Task<std::shared_ptr<Code>> makeCode(std::shared_ptr<AvatarCodeList> avatar) {
+  std::optional<std::string> made = co_await avatar->generateNewCode();
+  if (!made) co_return nullptr;
+  co_return co_await Code::lookupCode(*made);
+}
+
+}  // namespace
+
 // Silent on every failure: a code that was not made, or cannot be read
 // back, shows nothing.
 engine::Task<void> CodesScreen::newCode(std::shared_ptr<AvatarCodeList> avatar) {
-  std::optional<std::string> made = co_await avatar->generateNewCode();
-  if (!made) co_return;
-  std::shared_ptr<Code> code = co_await Code::lookupCode(*made);
-  if (!code || !mounted() || navigator() == nullptr) co_return;
+  std::shared_ptr<Code> code = co_await engine::startOperation(makeCode(avatar));
+  if (!code) co_return;
   LookupCodeScreen::open(*navigator(), std::move(code), avatar->name, reloadOnBack());
 }
 
 void CodesScreen::view(const std::shared_ptr<AvatarCodeList>& avatar) {
-  if (!mounted() || navigator() == nullptr) return;
   AvatarCodes::open(*navigator(), avatar, reloadOnBack(), limit_.rounded());
 }
 
 // A reload with the limit of that moment; nothing once this page has gone
 // (the main screen may have dropped it meanwhile).
 std::function<void()> CodesScreen::reloadOnBack() {
-  std::weak_ptr<bool> alive = alive_;
-  return [this, alive] {
-    if (alive.lock()) refreshHandle_.show();
-  };
+  auto [back, onBack] = engine::signalledOperation();
+  tasks().spawn(reloadAfter(std::move(back)));
+  return onBack;
+}
+
+engine::Task<void> CodesScreen::reloadAfter(engine::Operation<void> back) {
+  co_await std::move(back);
+  refreshHandle_.show();
 }
 
 void CodesScreen::onLimitEdited() {
@@ -246,6 +268,15 @@ void CodesScreen::onSliderMoved() {
   limit_.setFromSlider(slider_.get_value());
   setLimitText(limit_.text());
   redraw();
+  if (wheelTurning_) {
+    wheelTurning_ = false;
+    onSliderReleased();
+  }
+}
+
+bool CodesScreen::startMove(bool byWheel) {
+  wheelTurning_ = byWheel;
+  return false;  // the slider still handles the event itself
 }
 
 bool CodesScreen::onSliderReleased() {

@@ -35,6 +35,7 @@
 #include "app/widgets/card_grid.h"
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/refresh_handle.h"
+#include "engine/async/operation.h"
 #include "engine/async/task.h"
 #include "engine/ui/page.h"
 #include "engine/ui/text_field.h"
@@ -65,12 +66,15 @@ class CodesScreen : public engine::Page {
   std::unique_ptr<Gtk::Widget> makeAvatarRow(const std::shared_ptr<AvatarCodeList>& avatar);
   engine::Task<void> newCode(std::shared_ptr<AvatarCodeList> avatar);
   void view(const std::shared_ptr<AvatarCodeList>& avatar);
-  // What the pages opened from here run when the user comes back.
+  // What the pages opened from here run when the user comes back: a reload,
+  // while this page is still shown.
   std::function<void()> reloadOnBack();
+  engine::Task<void> reloadAfter(engine::Operation<void> back);
 
   void onLimitEdited();
   void onSliderMoved();
   bool onSliderReleased();
+  bool startMove(bool byWheel);
   void setLimitText(const std::string& text);
 
   CodeLimit limit_;
@@ -80,7 +84,9 @@ class CodesScreen : public engine::Page {
   // signals then are no edit of the user's.
   bool updatingLimit_ = false;
   bool sliderMoved_ = false;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // Set while a turn of the mouse wheel moves the slider: such a move has no
+  // release to wait for, so it reloads at once.
+  bool wheelTurning_ = false;
 
   RefreshHandle refreshHandle_;
   Gtk::Overlay root_;

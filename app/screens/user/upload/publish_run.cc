@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/models/vrchat/upload_details.h"
 #include "app/models/vrchat/vorn_upload.h"
 #include "app/models/vrchat/vrc_code.h"
 #include "app/models/vrchat/vrc_code_state.h"
-#include "engine/json/json_reader.h"
 
 namespace vorn {
 namespace {
@@ -46,15 +46,6 @@ constexpr const char* kDetailsFailed = "Failed to obtain avatar details";
 constexpr const char* kAvatarFailed = "Failed to create avatar";
 constexpr const char* kAndroidFailed = "Failed to apply android avatar";
 
-// A bundle of the details: its two parts read into a file, named for VRChat.
-std::optional<VrcFile> bundleOf(const engine::JsonReader& upload, const char* file, const char* signature,
-                                const std::string& name) {
-  if (!upload.has(file)) return std::nullopt;
-  VrcFile bundle = VrcFile::fromJson(upload.object(file), upload.object(signature), FileExtension::avatar);
-  bundle.name = name;
-  return bundle;
-}
-
 }  // namespace
 
 PublishRun::PublishRun(std::string code, StatusSink onStatus)
@@ -78,14 +69,12 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
   if (!details) co_return kDetailsFailed;
 
   // What to publish; details that do not read stop the run like a refusal.
-  const engine::JsonReader upload = engine::JsonReader(*details).object("upload");
-  avatar_ = VrcAvatar::fromJson(upload.object("avatar"));
-  thumbnail_ = VrcFile::fromJson(upload.object("image"), upload.object("image_signature"), FileExtension::image);
-  const std::string bundleName = "Avatar - " + avatar_.name + " - Asset Bundle - " + avatar_.unityVersion + "_1_";
-  pcBundle_ = bundleOf(upload, "asset", "asset_signature", bundleName + "standalone_Release");
-  androidBundle_ = bundleOf(upload, "android", "android_signature", bundleName + "android_Release");
-  uploadId_ = upload.integer("id");
-  thumbnail_.name = "image-1200x900-" + avatar_.name;
+  UploadDetails upload = UploadDetails::read(*details);
+  avatar_ = std::move(upload.avatar);
+  thumbnail_ = std::move(upload.thumbnail);
+  pcBundle_ = std::move(upload.pcBundle);
+  androidBundle_ = std::move(upload.androidBundle);
+  uploadId_ = upload.uploadId;
 
   status("Creating file records");
 

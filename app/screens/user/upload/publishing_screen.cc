@@ -48,7 +48,7 @@ PublishScreen::PublishScreen(VrcCode code)
       root_(Gtk::ORIENTATION_VERTICAL),
       column_(Gtk::ORIENTATION_VERTICAL, 16),
       codeField_(code_.code, codeController_, "Code"),
-      image_(static_cast<int>(code_.avatar.id), false),
+      image_(code_.avatar.id, false),
       terms_(Gtk::ORIENTATION_HORIZONTAL),
       agree_("You agree to Vrchats "),
       uploaded_("Avatar has been uploaded") {
@@ -150,6 +150,12 @@ void PublishScreen::redraw() {
 void PublishScreen::dispose() { refreshCodes(codes_.handle()).detach(); }
 
 engine::Task<void> PublishScreen::getAvatarDetails() {
+  // A path would resolve "." and ".." to another address: refused here,
+  // as an unknown code would be.
+  if (engine::isDotSegment(code_.code)) {
+    showAvatarDetailsFailed(*this);
+    co_return;
+  }
   // No session and no header of ours: the summary is public.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
       engine::HttpRequest::get(settings().apiBase + "/link/avatar/" + engine::encodePathSegment(code_.code)));
@@ -165,8 +171,8 @@ engine::Task<void> PublishScreen::getAvatarDetails() {
 }
 
 void PublishScreen::startUpload() {
-  if (!mounted() || navigator() == nullptr || !agreed_) return;
-  navigator()->push(std::make_unique<UploadingScreen>(code_.avatar.name, static_cast<int>(code_.avatar.id), code_));
+  if (!agreed_) return;
+  navigator()->push(std::make_unique<UploadingScreen>(code_.avatar.name, code_.avatar.id, code_));
 }
 
 void PublishScreen::closeSoon() {

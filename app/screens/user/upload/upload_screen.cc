@@ -7,6 +7,7 @@
 
 #include "app/screens/user/upload/publishing_screen.h"
 #include "app/widgets/avatar_discovery_card_widget.h"
+#include "engine/async/operation.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn {
@@ -29,7 +30,7 @@ Gtk::Image* makeIcon(const std::string& iconName, const std::string& shape) {
 }  // namespace
 
 UploadScreen::UploadScreen()
-    : refresh_(tasks(), refreshHandle_, [this] { return reload(); }),
+    : refresh_(refreshHandle_, [this] { return reload(); }),
       content_(Gtk::ORIENTATION_VERTICAL),
       empty_(Gtk::ORIENTATION_VERTICAL, 8),
       noCodes_("No codes!"),
@@ -104,7 +105,6 @@ void UploadScreen::showCodes(const std::vector<VrcCode>& codes) {
 }
 
 void UploadScreen::openCode(const VrcCode& code) {
-  if (!mounted() || navigator() == nullptr) return;
   navigator()->push(std::make_unique<PublishScreen>(code));
 }
 
@@ -117,7 +117,7 @@ engine::Task<void> UploadScreen::reload() {
 }
 
 void UploadScreen::openRedeemSheet() {
-  if (sheetHandle_.isOpen() || !mounted() || navigator() == nullptr) return;
+  if (sheetHandle_.isOpen()) return;
   sheetHandle_ = navigator()->showBottomSheet(sheet_);
   sheet_.codeField().entry().grab_focus();
 }
@@ -128,8 +128,9 @@ engine::Task<void> UploadScreen::redeem() {
   requestRedraw();
   if (!sheet_.form().validate()) co_return;
 
-  // Sent exactly as typed, spaces included.
-  const bool redeemed = co_await VrcCode::redeem(sheet_.codeField().text());
+  // Sent exactly as typed, spaces included, and in full even if the buyer
+  // leaves the page before the answer.
+  const bool redeemed = co_await engine::startOperation(VrcCode::redeem(sheet_.codeField().text()));
   if (redeemed) {
     sheet_.form().reset();
     refreshHandle_.show();

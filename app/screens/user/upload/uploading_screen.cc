@@ -23,7 +23,7 @@ button.m3-elevated-button:active { background-color: mix(@m3_error_container, @m
 
 }  // namespace
 
-UploadingScreen::UploadingScreen(std::string name, int avatarId, VrcCode code)
+UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCode code)
     : name_(std::move(name)),
       avatarId_(avatarId),
       code_(std::move(code)),

@@ -19,6 +19,7 @@
 #include <gtkmm/label.h>
 #include <gtkmm/spinner.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +36,7 @@ namespace vorn {
 
 class UploadingScreen : public engine::Page {
  public:
-  UploadingScreen(std::string name, int avatarId, VrcCode code);
+  UploadingScreen(std::string name, std::int64_t avatarId, VrcCode code);
 
   Gtk::Widget& widget() override { return root_; }
   void initState() override;
@@ -54,7 +55,7 @@ class UploadingScreen : public engine::Page {
   void close();
 
   std::string name_;
-  int avatarId_;
+  std::int64_t avatarId_;
   VrcCode code_;
 
   // The buyer's shared code list, held while the page is shown so the run

@@ -262,6 +262,36 @@ TEST_F(UserTest, SignOutThatCannotReachTheServiceStillSignsOutHere) {
   EXPECT_EQ(announcements_, before + 1);
 }
 
+// A desktop without a secret service: the session stays in memory and the
+// notice is there once per sign-in; signing out still works.
+TEST_F(UserTest, WithoutASecretServiceTheSessionIsKeptInMemoryOnly) {
+  secrets_->setUnavailable(true);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(signInDemo(), 200);
+  drainPending();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(user().loggedIn);
+  EXPECT_EQ(user().session, issuedSession());
+  EXPECT_TRUE(user().takeSessionOnlyNotice());
+  EXPECT_FALSE(user().takeSessionOnlyNotice());
+
+  // Creator calls still carry the session.
+  EXPECT_TRUE(runToEnd(user().get()));
+  EXPECT_EQ(headerOf(lastRequestTo("api"), "x-api-session"), issuedSession());
+
+  const int before = announcements_;
+  EXPECT_TRUE(runToEnd(user().logout()));
+  EXPECT_FALSE(user().loggedIn);
+  EXPECT_EQ(announcements_, before + 1);
+  EXPECT_TRUE(secrets_->entries().empty());
+
+  secrets_->setUnavailable(false);
+  ASSERT_EQ(signInDemo(), 200);
+  drainPending();
+  EXPECT_FALSE(user().takeSessionOnlyNotice());
+  EXPECT_EQ(stored("creator-session"), issuedSession());
+}
+
 TEST_F(UserTest, ARepliedRecordOfAnotherShapeFailsTheCall) {
   injectFault("api", "POST", "/login", 200, R"({"username":"demo-creator"})");
   EXPECT_THROW(signInDemo(), engine::JsonError);

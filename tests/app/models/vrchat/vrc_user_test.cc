@@ -336,6 +336,34 @@ TEST_F(VrcUserTest, LogoutLeavesOnlyTheUserAgent) {
   EXPECT_EQ(requestsTo("api").size(), 1u);
 }
 
+// A desktop without a secret service: the cookie stays in memory, the
+// two-factor sign-in goes on, and the notice is there once per sign-in.
+TEST_F(VrcUserTest, WithoutASecretServiceTheCookieIsKeptInMemoryOnly) {
+  secrets_->setUnavailable(true);
+  EXPECT_EQ(login("buyer-email", "buyer-pass-1"), (LoginResult{"emailOtp", std::nullopt}));
+  EXPECT_EQ(user().headerMap.at("Cookie"), issuedCookie());
+  EXPECT_TRUE(runToEnd(user().verify("emailOtp", "123456")));
+  EXPECT_EQ(resend(), LoginResult{});
+  EXPECT_TRUE(user().loggedIn);
+  EXPECT_EQ(announcements_, 1);
+  EXPECT_TRUE(user().takeSessionOnlyNotice());
+  EXPECT_FALSE(user().takeSessionOnlyNotice());
+
+  // Later requests still carry the cookie; signing out and clearing work.
+  EXPECT_EQ(user().headers(), (engine::HttpHeaders{{"Cookie", issuedCookie()}, {"User-Agent", userAgent()}}));
+  EXPECT_NO_THROW(runToEnd(user().clearCookies()));
+  EXPECT_NO_THROW(runToEnd(user().logout()));
+  EXPECT_FALSE(user().loggedIn);
+  EXPECT_EQ(announcements_, 2);
+  EXPECT_TRUE(secrets_->entries().empty());
+
+  // Once the store is back, a sign-in is stored and nothing is to be told.
+  secrets_->setUnavailable(false);
+  ASSERT_EQ(login("buyer-plain", "buyer-pass-4"), LoginResult{});
+  EXPECT_FALSE(user().takeSessionOnlyNotice());
+  EXPECT_TRUE(isStored("vrc-cookie"));
+}
+
 TEST_F(VrcUserTest, ClearCookiesLeavesTheSignInAsItIs) {
   ASSERT_EQ(login("buyer-plain", "buyer-pass-4"), LoginResult{});
   const int before = announcements_;

@@ -13,6 +13,8 @@ namespace vorn::test {
 namespace {
 
 constexpr const char* kApiKey = "vk_demo_4f1c2e9a7b3d4c5e8f60718293a4b5c6";
+constexpr const char* kSessionOnly =
+    "Signed in for this session only: no secret store is available, so you will need to sign in again next time.";
 
 class ProfileCreatorScreenTest : public ScreenTest {
  protected:
@@ -195,6 +197,38 @@ TEST_F(ProfileCreatorScreenTest, LogoutShowsTheLoginForm) {
   EXPECT_EQ(findByText(window(), "Active License"), nullptr);
   EXPECT_EQ(findByAccessibleName(window(), "Save"), nullptr);
   EXPECT_EQ(entry("Username or email").get_text(), "");
+}
+
+// A desktop without a secret service: the sign-in works for this run and
+// says, once, that it will not be remembered; signing out works too.
+TEST_F(ProfileCreatorScreenTest, WithoutASecretServiceTheSignInWorksAndSaysItIsNotKept) {
+  secrets_->setUnavailable(true);
+  openPage();
+  signIn(kCreatorName, kCreatorPassword);
+  ASSERT_TRUE(waitForText("Active License"));
+  ASSERT_TRUE(waitForText(kSessionOnly));
+  EXPECT_TRUE(User::instance().loggedIn);
+  EXPECT_FALSE(User::instance().session.empty());
+  EXPECT_TRUE(secrets_->entries().empty());
+
+  navigator().maybePop();
+  ASSERT_TRUE(runUntil([&] { return navigator().openDialogs() == 0; }));
+  User::instance().announce();
+  drainPending();
+  EXPECT_EQ(findByText(window(), kSessionOnly), nullptr);
+
+  press("Logout");
+  ASSERT_TRUE(runUntil([&] { return findEntry(window(), "Password") != nullptr; }));
+  EXPECT_FALSE(User::instance().loggedIn);
+}
+
+TEST_F(ProfileCreatorScreenTest, WithASecretServiceNothingIsSaidAboutIt) {
+  openPage();
+  signIn(kCreatorName, kCreatorPassword);
+  ASSERT_TRUE(waitForText("Active License"));
+  drainPending();
+  EXPECT_EQ(findByText(window(), kSessionOnly), nullptr);
+  EXPECT_EQ(navigator().openDialogs(), 0u);
 }
 
 }  // namespace

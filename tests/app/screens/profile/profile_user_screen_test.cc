@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kTitle = "Vrc Verification";
 constexpr const char* kNoPermissionTitle = "Insufficient upload permissions";
+constexpr const char* kSessionOnly =
+    "Signed in for this session only: no secret store is available, so you will need to sign in again next time.";
 
 class ProfileUserScreenTest : public ScreenTest {
  protected:
@@ -143,6 +145,46 @@ TEST_F(ProfileUserScreenTest, LogoutReturnsToAnEmptyForm) {
   EXPECT_EQ(entry("Password").get_text(), "");
   EXPECT_FALSE(VrcUser::instance().loggedIn);
   EXPECT_FALSE(isStored("vrc-cookie"));
+}
+
+// A desktop without a secret service: the sign-in, with its two-factor step,
+// works for this run and says once that it will not be remembered.
+TEST_F(ProfileUserScreenTest, WithoutASecretServiceTheSignInWorksAndSaysItIsNotKept) {
+  secrets_->setUnavailable(true);
+  openPage();
+  signIn("buyer-email", "buyer-pass-1");
+  ASSERT_TRUE(waitForText(kTitle));
+  EXPECT_EQ(findByText(window(), kSessionOnly), nullptr);
+  typeInto(entry("Code"), "123456");
+  press("Verify");
+  ASSERT_TRUE(waitForText("Logged in as: Email Buyer"));
+  ASSERT_TRUE(waitForText(kSessionOnly));
+  EXPECT_TRUE(VrcUser::instance().loggedIn);
+  EXPECT_TRUE(secrets_->entries().empty());
+
+  // Once: closing the notice and redrawing the page brings no second one.
+  navigator().maybePop();
+  ASSERT_TRUE(runUntil([&] { return navigator().openDialogs() == 0; }));
+  VrcUser::instance().announce();
+  drainPending();
+  EXPECT_EQ(findByText(window(), kSessionOnly), nullptr);
+
+  // Signing out works too, and a new sign-in says it again.
+  press("Logout");
+  ASSERT_TRUE(waitForText("VrChat Login"));
+  ASSERT_TRUE(runUntil([&] { return findEntry(window(), "Password") != nullptr; }));
+  signIn(kBuyerName, kBuyerPassword);
+  ASSERT_TRUE(waitForText(std::string("Logged in as: ") + kBuyerDisplayName));
+  EXPECT_TRUE(waitForText(kSessionOnly));
+}
+
+TEST_F(ProfileUserScreenTest, WithASecretServiceNothingIsSaidAboutIt) {
+  openPage();
+  signIn(kBuyerName, kBuyerPassword);
+  ASSERT_TRUE(waitForText(std::string("Logged in as: ") + kBuyerDisplayName));
+  drainPending();
+  EXPECT_EQ(findByText(window(), kSessionOnly), nullptr);
+  EXPECT_EQ(navigator().openDialogs(), 0u);
 }
 
 }  // namespace

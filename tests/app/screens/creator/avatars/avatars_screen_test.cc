@@ -17,10 +17,12 @@ namespace {
 
 class AvatarScreenTest : public CreatorAvatarsTest {
  protected:
-  // Shows the page and waits for its first listing and the version list.
+  // Shows the page and waits for its first listing, the cards that the
+  // list builds once it has its size, and the version list.
   AvatarScreen& open(std::size_t versions = 1) {
     page_ = show(std::make_unique<AvatarScreen>());
     EXPECT_TRUE(runUntil([&] { return listings() >= 1 && !page_->refreshHandle().refreshing(); }));
+    EXPECT_TRUE(runUntil([&] { return page_->avatars().empty() || !buttonsShowing("Edit").empty(); }));
     EXPECT_TRUE(runUntil([&] { return page_->unityVersions().size() == versions; }));
     drainPending();
     return *page_;

@@ -16,6 +16,7 @@
 #include "app/screens/creator/codes/avatar_codes_screen.h"
 #include "app/screens/creator/codes/creator_codes_fixture.h"
 #include "app/screens/creator/codes/lookup_code_screen.h"
+#include "support/input_events.h"
 
 namespace vorn::test {
 namespace {
@@ -187,6 +188,20 @@ TEST_F(CodesScreenTest, ADragReloadsOnlyWhenLetGo) {
   waitForListings(before + 1);
   EXPECT_EQ(limitField().get_text(), "∞");
   EXPECT_EQ(lastLimit(), "limit=0");
+}
+
+TEST_F(CodesScreenTest, AWheelTurnReloadsAtOnce) {
+  openPage();
+  settle(slider());
+  for (GdkScrollDirection direction : {GDK_SCROLL_UP, GDK_SCROLL_DOWN}) {
+    const std::size_t before = listings().size();
+    const double from = slider().get_value();
+    sendScroll(slider(), direction);
+    ASSERT_NE(slider().get_value(), from);
+    // No release follows a wheel turn: the new limit is asked for at once.
+    waitForListings(before + 1);
+    EXPECT_EQ(lastLimit(), "limit=" + limitField().get_text());
+  }
 }
 
 TEST_F(CodesScreenTest, SearchOpensTheCodeAndComingBackReloads) {

@@ -146,6 +146,19 @@ TEST_F(UploadScreenTest, ARefusedRedeemSaysSoUntilTheNextAttempt) {
   EXPECT_EQ(fieldError(), kEmpty);
 }
 
+TEST_F(UploadScreenTest, DotCodesAreRefusedAsAnUnknownCodeWithoutARequest) {
+  openPage();
+  openSheet();
+  for (const char* code : {".", ".."}) {
+    SCOPED_TRACE(code);
+    typeInto(entry("Code"), code);
+    press("Redeem");
+    ASSERT_TRUE(runUntil([&] { return fieldError() == kRefused; }));
+    EXPECT_TRUE(sheetOpen());
+  }
+  for (const auto& request : requestsTo("api")) EXPECT_NE(request.path.rfind("/redeem", 0), 0u) << request.path;
+}
+
 TEST_F(UploadScreenTest, ACodeHeldByAnotherBuyerIsRefused) {
   addCode("OTHER-AURO-3", kAurora, Holder::someoneElse);
   openPage();

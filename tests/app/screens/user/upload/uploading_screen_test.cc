@@ -50,7 +50,7 @@ class UploadingScreenTest : public ScreenTest {
   UploadingScreen* open(const SeedCode& seed) {
     const VrcCode code = redeemedCode(seed.code);
     return static_cast<UploadingScreen*>(navigator().push(
-        std::make_unique<UploadingScreen>(code.avatar.name, static_cast<int>(code.avatar.id), code)));
+        std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code)));
   }
 
   bool closed() { return navigator().depth() == 1; }

@@ -1,0 +1,12 @@
+#include "engine/net/http_limits.h"
+
+#include "vorn/build_settings.h"
+
+namespace vorn::engine {
+
+HttpLimits HttpLimits::fromBuild() {
+  return HttpLimits{std::chrono::seconds(build::kHttpConnectSeconds), std::chrono::seconds(build::kHttpIdleSeconds),
+                    kDefaultBodyBytes};
+}
+
+}  // namespace vorn::engine

@@ -1,0 +1,173 @@
+// The client's time limits against servers that go quiet at each stage of
+// a request: while connecting (a TLS handshake that never completes),
+// before the reply's headers, and in the middle of a body; a request's own
+// idle limit; and TCP keep-alive on the connection.
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <libsoup/soup.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/net/http_client.h"
+#include "engine/net/tcp_keep_alive.h"
+#include "support/local_http_server.h"
+#include "support/pump.h"
+#include "vorn/build_settings.h"
+
+namespace vorn::engine {
+namespace {
+
+using namespace std::chrono_literals;
+using test::LocalHttpServer;
+using test::ReceivedRequest;
+using test::runToEnd;
+
+// Short limits so that a stall ends quickly; the connect limit is the
+// shorter one, so a message naming it shows which limit ended the request.
+constexpr HttpLimits kShort{200ms, 400ms, HttpLimits::kDefaultBodyBytes};
+
+// The message of the TransportError that `request` ends with ("" if none).
+std::string failureOf(HttpClient& client, HttpRequest request) {
+  try {
+    runToEnd(client.send(std::move(request)));
+  } catch (const TransportError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// Accepts TCP connections and never says a word.
+class SilentListener {
+ public:
+  SilentListener() : service_(g_socket_service_new()) {
+    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
+    GSocketAddress* where = g_inet_socket_address_new(loopback, 0);
+    GSocketAddress* bound = nullptr;
+    g_socket_listener_add_address(G_SOCKET_LISTENER(service_), where, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
+                                  nullptr, &bound, nullptr);
+    port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+    g_object_unref(bound);
+    g_object_unref(where);
+    g_object_unref(loopback);
+    g_signal_connect(service_, "incoming", G_CALLBACK(&SilentListener::onIncoming), this);
+    g_socket_service_start(service_);
+  }
+  ~SilentListener() {
+    g_socket_service_stop(service_);
+    g_object_unref(service_);
+    for (GSocketConnection* connection : held_) g_object_unref(connection);
+  }
+  std::string url(const std::string& scheme) const {
+    return scheme + "://127.0.0.1:" + std::to_string(port_) + "/auth/user";
+  }
+
+ private:
+  static gboolean onIncoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
+    static_cast<SilentListener*>(self)->held_.push_back(G_SOCKET_CONNECTION(g_object_ref(connection)));
+    return TRUE;
+  }
+
+  GSocketService* service_;
+  guint16 port_ = 0;
+  std::vector<GSocketConnection*> held_;
+};
+
+TEST(HttpTimeLimitsTest, AServerThatNeverAnswersEndsAsATransportFailure) {
+  LocalHttpServer server;
+  server.respond([](SoupServerMessage* message, const ReceivedRequest&) { soup_server_message_pause(message); });
+  HttpClient client(kShort);
+  const std::string failure = failureOf(client, HttpRequest::post(server.url("/file"), {{"Cookie", "auth=1"}}));
+  EXPECT_NE(failure.find("nothing received for 400 ms"), std::string::npos) << failure;
+  EXPECT_EQ(server.received().size(), 1u);
+}
+
+TEST(HttpTimeLimitsTest, ABodyThatStopsHalfWayEndsAsATransportFailure) {
+  LocalHttpServer server;
+  server.respond([](SoupServerMessage* message, const ReceivedRequest&) {
+    soup_server_message_set_status(message, 200, nullptr);
+    soup_message_headers_set_encoding(soup_server_message_get_response_headers(message), SOUP_ENCODING_CHUNKED);
+    soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, "{\"id\":", 6);
+    // The first chunk goes out; no other ever follows, and the body never ends.
+  });
+  HttpClient client(kShort);
+  const std::string failure = failureOf(client, HttpRequest::get(server.url("/avatars")));
+  EXPECT_NE(failure.find("nothing received for 400 ms"), std::string::npos) << failure;
+}
+
+TEST(HttpTimeLimitsTest, AConnectionThatIsNeverReadyEndsAtTheConnectLimit) {
+  // TCP connects, but the TLS handshake is never answered.
+  SilentListener listener;
+  HttpClient client(kShort);
+  const std::string failure = failureOf(client, HttpRequest::get(listener.url("https")));
+  EXPECT_NE(failure.find("no connection within 200 ms"), std::string::npos) << failure;
+}
+
+TEST(HttpTimeLimitsTest, ARequestMayWaitLongerThanTheClientsIdleLimit) {
+  // The reply comes after a silence longer than the client's idle limit.
+  LocalHttpServer server;
+  server.respond([](SoupServerMessage* message, const ReceivedRequest&) {
+    soup_server_message_pause(message);
+    g_timeout_add(1200, [](gpointer data) {
+      auto* held = static_cast<SoupServerMessage*>(data);
+      LocalHttpServer::reply(held, 200, "application/json", "{\"uploaded\":true}");
+      soup_server_message_unpause(held);
+      return G_SOURCE_REMOVE;
+    }, message);
+  });
+  HttpClient client(kShort);
+  HttpRequest patient = HttpRequest::post(server.url("/upload/avtr_1"));
+  patient.idleLimit = 10s;
+  const HttpResponse response = runToEnd(client.send(patient));
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.text(), "{\"uploaded\":true}");
+}
+
+TEST(HttpTimeLimitsTest, AClientStartsWithTheLimitsOfTheBuild) {
+  HttpClient client;
+  EXPECT_EQ(client.limits().connect, std::chrono::seconds(build::kHttpConnectSeconds));
+  EXPECT_EQ(client.limits().idle, std::chrono::seconds(build::kHttpIdleSeconds));
+  EXPECT_EQ(client.limits().body, std::size_t{16} << 20);
+}
+
+// Reads the keep-alive options of every connection the session opens, once
+// it is ready.
+struct KeepAliveProbe {
+  std::vector<std::vector<int>> seen;  // SO_KEEPALIVE, idle, interval, count
+
+  static void onQueued(SoupSession*, SoupMessage* message, gpointer self) {
+    g_signal_connect(message, "network-event", G_CALLBACK(&KeepAliveProbe::onEvent), self);
+  }
+  static void onEvent(SoupMessage*, GSocketClientEvent event, GIOStream* connection, gpointer self) {
+    if (event != G_SOCKET_CLIENT_CONNECTED || !G_IS_SOCKET_CONNECTION(connection)) return;
+    GSocket* socket = g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection));
+    std::vector<int> options;
+    using Option = std::pair<int, int>;  // level, name
+    for (auto [level, name] : {Option{SOL_SOCKET, SO_KEEPALIVE}, Option{IPPROTO_TCP, TCP_KEEPIDLE},
+                               Option{IPPROTO_TCP, TCP_KEEPINTVL}, Option{IPPROTO_TCP, TCP_KEEPCNT}}) {
+      int value = -1;
+      g_socket_get_option(socket, level, name, &value, nullptr);
+      options.push_back(value);
+    }
+    static_cast<KeepAliveProbe*>(self)->seen.push_back(options);
+  }
+};
+
+TEST(HttpTimeLimitsTest, EveryConnectionKeepsItselfAlive) {
+  LocalHttpServer server;
+  HttpClient client;
+  KeepAliveProbe probe;
+  g_signal_connect(client.session(), "request-queued", G_CALLBACK(&KeepAliveProbe::onQueued), &probe);
+  EXPECT_EQ(runToEnd(client.send(HttpRequest::get(server.url("/version")))).status, 200);
+  g_signal_handlers_disconnect_by_data(client.session(), &probe);
+  ASSERT_EQ(probe.seen.size(), 1u);
+  EXPECT_EQ(probe.seen[0], (std::vector<int>{1, kKeepAliveIdleSeconds, kKeepAliveIntervalSeconds, kKeepAliveProbes}));
+}
+
+}  // namespace
+}  // namespace vorn::engine

@@ -1,0 +1,24 @@
+// Pointer drags, wheel turns and typing, delivered through GTK as if they
+// came from the display (see widget_finder.h for clicks and single keys).
+//
+//   vorn::test::sendDrag(sheet, -1, 10, 0, 120);   // pulled down by 120 px
+//   vorn::test::typeKeys(window, "demo-creator");
+#pragma once
+
+#include <gdk/gdk.h>
+#include <gtkmm/widget.h>
+#include <gtkmm/window.h>
+
+#include <string>
+
+namespace vorn::test {
+
+// Presses the first button at (x, y) of `widget` (a negative value means its
+// centre), moves by (dx, dy) in a few steps and lets go there.
+void sendDrag(Gtk::Widget& widget, double x, double y, double dx, double dy);
+// One notch of the mouse wheel over the widget's centre.
+void sendScroll(Gtk::Widget& widget, GdkScrollDirection direction);
+// Types `text` key by key into whatever has the keyboard focus.
+void typeKeys(Gtk::Window& window, const std::string& text);
+
+}  // namespace vorn::test
