@@ -85,15 +85,23 @@ TEST_F(CardGridTest, OnlyCellsNearTheViewExistAndRowsAreCentred) {
 // Tab walks through every card of a long list: each one is built before
 // the focus reaches it, and the view follows the focus.
 TEST_F(CardGridTest, TheKeyboardReachesEveryCardInTurn) {
+  // GTK moves the focus on Tab only in an active window: under the test
+  // display's pointer-root focus, the window must lie under the pointer.
+  window().resize(1920, 1080);
+  ASSERT_TRUE(runUntil([&] { return window().is_active(); }));
   CardGrid& grid = build(60, true);
   ASSERT_TRUE(runUntil([&] { return laidOut(0); }));
   grid.cellAt(0)->grab_focus();
-  ASSERT_TRUE(grid.cellAt(0)->has_focus());
+  ASSERT_EQ(window().get_focus(), grid.cellAt(0));
   for (std::size_t index = 1; index < grid.count(); ++index) {
     sendKey(window(), GDK_KEY_Tab);
     Gtk::Widget* focused = window().get_focus();
     ASSERT_NE(focused, nullptr) << "the focus left the window after card " << index - 1;
-    ASSERT_EQ(focused, grid.cellAt(index)) << "card " << index << " was not next";
+    std::string where = "outside the grid";
+    for (std::size_t other = 0; other < grid.count(); ++other) {
+      if (grid.cellAt(other) == focused) where = "card " + std::to_string(other);
+    }
+    ASSERT_EQ(focused, grid.cellAt(index)) << "card " << index << " was not next: the focus is on " << where;
     ASSERT_TRUE(runUntil([&] { return laidOut(index); })) << "card " << index;
   }
   Glib::RefPtr<Gtk::Adjustment> vertical = scroller_->get_vadjustment();
@@ -113,7 +121,7 @@ TEST_F(CardGridTest, TheFocusedCardOutlivesScrollingAway) {
   ASSERT_TRUE(runUntil([&] { return laidOut(99); }));
   EXPECT_EQ(grid.cellAt(0), nullptr);
   EXPECT_EQ(grid.cellAt(1), focused);
-  EXPECT_TRUE(focused->has_focus());
+  EXPECT_EQ(window().get_focus(), focused);
 }
 
 TEST_F(CardGridTest, NewItemsReplaceTheCells) {
