@@ -6,11 +6,11 @@
 int main(int argc, char** argv) {
   vorn::engine::markStartup("main");
   vorn::engine::keepLargeBlocksOutOfTheHeap();
-  runner_prepare_gtk_without_opengl(argv[0]);
   // The locale is set here rather than by GTK, which would translate its
-  // own texts into the desktop's language.
+  // own texts into the desktop's language. Before anything of GTK runs.
   gtk_disable_setlocale();
   my_application_use_english_texts();
+  runner_prepare_gtk_without_opengl(argv[0]);
   g_autoptr(MyApplication) app = my_application_new();
   return g_application_run(G_APPLICATION(app), argc, argv);
 }

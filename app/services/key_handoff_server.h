@@ -35,7 +35,9 @@ class KeyHandoffServer {
   // Runs in a worker thread: reads nothing but its argument.
   using OwnerCheck = std::function<std::optional<uid_t>(const ConnectionEnds&)>;
   static constexpr std::uint16_t kDefaultPort = 9067;
-  static constexpr std::size_t kMaxConnectionsInCheck = 16;
+  // Below the ten threads GLib's pool starts with, which it shares with
+  // file and secret-store work: a flood never waits for the pool to grow.
+  static constexpr std::size_t kMaxConnectionsInCheck = 8;
 
   KeyHandoffServer(Payload payload, std::uint16_t port, OwnerCheck ownerOf = clientOwner);
   KeyHandoffServer(const KeyHandoffServer&) = delete;

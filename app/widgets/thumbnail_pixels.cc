@@ -27,6 +27,7 @@ struct Request {
   int width;
   int height;
   bool refused = false;
+  int rowsReached = 0;  // the lowest row the loader has filled so far
 };
 
 // The loader asks, with the image's declared size, which size to decode at.
@@ -46,6 +47,20 @@ void onSizePrepared(GdkPixbufLoader* loader, int sourceWidth, int sourceHeight, 
   const int width = std::max(1, static_cast<int>(std::ceil(sourceWidth * scale - 1e-6)));
   const int height = std::max(1, static_cast<int>(std::ceil(sourceHeight * scale - 1e-6)));
   gdk_pixbuf_loader_set_size(loader, width, height);
+}
+
+// Loaders hand out a pixbuf as soon as they know the size and fill it row
+// by row; bytes cut short leave the bottom unfilled without an error. The
+// rows are reported only when the loader decodes at the size asked for, so
+// a PNG must also end with its closing chunk.
+bool endsLikeAPng(const std::uint8_t* data, std::size_t size) {
+  static constexpr std::uint8_t kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  return size >= sizeof kEnd && std::memcmp(data + size - sizeof kEnd, kEnd, sizeof kEnd) == 0;
+}
+
+void onAreaUpdated(GdkPixbufLoader*, int, int y, int, int height, gpointer data) {
+  auto* request = static_cast<Request*>(data);
+  request->rowsReached = std::max(request->rowsReached, y + height);
 }
 
 }  // namespace
@@ -73,6 +88,7 @@ PixbufPtr decodeThumbnailPixels(const std::uint8_t* data, std::size_t size, int 
   }
   Request request{width, height};
   g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &request);
+  g_signal_connect(loader, "area-updated", G_CALLBACK(onAreaUpdated), &request);
   bool written = true;
   for (std::size_t offset = 0; written && offset < size && !request.refused; offset += kWriteBytes) {
     written = gdk_pixbuf_loader_write(loader, data + offset, std::min(kWriteBytes, size - offset), &error);
@@ -86,6 +102,12 @@ PixbufPtr decodeThumbnailPixels(const std::uint8_t* data, std::size_t size, int 
   if (request.refused) {
     g_clear_error(&error);
     throw ThumbnailDecodeError("the image declares a size beyond " + std::to_string(kMaxThumbnailSide) + " pixels");
+  }
+  const bool cutShort = (*format == ThumbnailFormat::png && !endsLikeAPng(data, size)) ||
+                        request.rowsReached < (result ? gdk_pixbuf_get_height(result.get()) : 0);
+  if (result && cutShort) {
+    g_clear_error(&error);
+    throw ThumbnailDecodeError("the image is cut short");
   }
   if (!result) {
     const std::string reason = error != nullptr ? error->message : "not an image";

@@ -84,24 +84,24 @@ engine::HttpHeaders VrcUser::headers() const { return engine::HttpHeaders(header
 
 engine::Task<VrcUser::LoginResult> VrcUser::login(std::optional<std::string> username,
                                                   std::optional<std::string> password) {
-  // 1. Credentials stay until verify or logout, so "Resend code" can sign in again.
+  // Credentials stay until verify or logout, so "Resend code" can sign in again.
   if (username) headerMap["Authorization"] = basicCredentials(*username, password.value_or(""));
 
-  // 2. The current user, by credentials or cookie.
+  // Ask for the current user, by credentials or by the kept cookie.
   const engine::HttpResponse current = co_await engine::HttpClient::shared().send(currentUserRequest(headers()));
   std::cout << current.status << std::endl;
 
-  // 3. Refused.
+  // Refused credentials, or any other failure, end the sign-in here.
   if (current.status == 401) co_return LoginResult{std::nullopt, "Username and/or Password incorrect"};
   if (current.status != 200) co_return LoginResult{std::nullopt, "Something went wrong"};
 
-  // 4. A new cookie is kept whole, never parsed.
+  // A new cookie is kept whole, never parsed.
   if (std::optional<std::string> cookie = current.header("set-cookie")) {
     headerMap["Cookie"] = *cookie;
     co_await storeCookie(*cookie);
   }
 
-  // 5. Two-factor verification needed: the cookie above waits for it.
+  // Two-factor verification needed: the cookie above waits for it.
   const engine::Json document = engine::parseJson(current.text());
   const engine::JsonReader reply(document);
   if (reply.has("requiresTwoFactorAuth")) {
@@ -110,22 +110,22 @@ engine::Task<VrcUser::LoginResult> VrcUser::login(std::optional<std::string> use
     co_return LoginResult{kinds.front(), std::nullopt};
   }
 
-  // 6. The VRChat identity.
+  // Otherwise the reply is the VRChat identity.
   const VrcUserRecord record = VrcUserRecord::read(reply);
   id = record.id;
   displayName = record.displayName;
 
-  // 7. A buyer session for that identity.
+  // Open a buyer session on the uploader service for that identity.
   const engine::HttpResponse opened = co_await engine::HttpClient::shared().send(sessionRequest(record));
 
-  // 8. Refused: silently stays signed out, the cookie kept.
+  // Refused: silently stays signed out, the cookie kept.
   if (opened.status != 200) co_return LoginResult{};
 
-  // 9.
+  // Keep the session the uploader service handed out.
   session = engine::JsonReader(engine::parseJson(opened.text())).string("session");
   std::cout << "session aquired" << std::endl;
 
-  // 10. Only accounts that may upload avatars are signed in; the others'
+  // Only accounts that may upload avatars are signed in; the others'
   // cookie goes, so the next start does not sign them in again.
   for (const std::string& tag : record.tags) {
     if (tag == kUploadPermissionTag) {
@@ -139,14 +139,14 @@ engine::Task<VrcUser::LoginResult> VrcUser::login(std::optional<std::string> use
 }
 
 engine::Task<bool> VrcUser::verify(std::string kind, std::string code) {
-  // 1. The code stands in for the credentials from here on.
+  // The code stands in for the credentials from here on.
   headerMap.erase("Authorization");
 
-  // 2.
+  // Send the code with the cookie that waited for it.
   const engine::HttpResponse response =
       co_await engine::HttpClient::shared().send(verifyRequest(kind, code, headers()));
 
-  // 3.
+  // Anything but a 200 that says "verified" is a wrong code.
   if (response.status != 200) co_return false;
   const engine::Json document = engine::parseJson(response.text());
   const engine::JsonReader reply(document);

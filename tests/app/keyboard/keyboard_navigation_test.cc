@@ -70,7 +70,7 @@ class KeyboardTest : public ScreenTest {
   // Walks the page forwards and backwards from its first control: every
   // stop is a visible, named control smaller than the window; Shift+Tab
   // visits the same controls in the opposite order; `expected` come in
-  // this order among them.
+  // this order among them, going round from the first.
   void expectWalk(const std::vector<std::string>& expected) {
     ASSERT_NE(tab(), nullptr) << "Tab focuses nothing";
     const std::vector<Gtk::Widget*> forwards = walk(false);
@@ -91,10 +91,15 @@ class KeyboardTest : public ScreenTest {
     std::vector<Gtk::Widget*> reversed(forwards.rbegin(), forwards.rend() - 1);
     reversed.insert(reversed.begin(), forwards.front());
     EXPECT_EQ(namesOf(backwards), namesOf(reversed));
-    auto next = names.begin();
+    // Tab goes round: read the order from the first expected stop on.
+    std::vector<std::string> round = names;
+    const auto first = std::find(round.begin(), round.end(), expected.front());
+    ASSERT_NE(first, round.end()) << expected.front() << " missing";
+    std::rotate(round.begin(), first, round.end());
+    auto next = round.begin();
     for (const std::string& name : expected) {
-      next = std::find(next, names.end(), name);
-      ASSERT_NE(next, names.end()) << name << " missing or out of order";
+      next = std::find(next, round.end(), name);
+      ASSERT_NE(next, round.end()) << name << " missing or out of order";
     }
   }
 };

@@ -92,9 +92,10 @@ TEST_F(StalledRequestsTest, AStalledPublishEndsWithItsFailureLineAndExit) {
   const std::vector<StallCase> cases = {
       {"upload details", "api", "POST", "/code/upload/*/start", 0, "Failed to obtain avatar details"},
       {"VRChat upload start", "vrc", "PUT", "/api/1/file/*/1/file/start", 0, "Failed to begin thumbnail upload"},
-      {"VRChat avatar record", "vrc", "POST", "/api/1/avatars", 0, "Failed to create avatar"},
       // The relay's copy command of the thumbnail: its own, longer limit.
       {"relay copy", "api", "POST", "/upload/*", 1, "Failed to upload thumbnail"},
+      // Last: the code is spent once its files are all sent, before this call.
+      {"VRChat avatar record", "vrc", "POST", "/api/1/avatars", 0, "Failed to create avatar"},
   };
   signInDemoBuyer();
   ASSERT_FALSE(HasFatalFailure());

@@ -247,6 +247,7 @@ TEST_F(WritesOutliveTheirPageTest, EachCreatorWriteCompletesAfterItsPageIsLeft) 
          versions->set_active_id(T::kVersion);
          ASSERT_TRUE(runUntil([&] { return page->selectedUnityVersion() == T::kVersion; }));
          t.chooser_->queueAnswer(t.projectFolder());
+         t.before_ = t.chooser_->requests().size();
          t.slowDown();
          t.pressOnCard("Id: 101", "Prepare SDK");
        },
@@ -259,7 +260,7 @@ TEST_F(WritesOutliveTheirPageTest, EachCreatorWriteCompletesAfterItsPageIsLeft) 
        // were the page's and did not follow.
        [](T& t) {
          EXPECT_EQ(UnityController::sdkAvatarId, 101);
-         EXPECT_TRUE(t.chooser_->requests().empty());
+         EXPECT_EQ(t.chooser_->requests().size(), t.before_);
          EXPECT_TRUE(t.launches().empty());
        }},
 

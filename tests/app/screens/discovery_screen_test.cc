@@ -9,9 +9,12 @@
 
 #include "app/models/api/avatar.h"
 #include "app/screens/main_screen.h"
+#include "app/theme.h"
 #include "app/widgets/avatar_discovery_card_widget.h"
 #include "app/widgets/thumbnail_cache.h"
 #include "app/widgets/widget_host_page.h"
+#include "engine/theme/status_colors.h"
+#include "engine/theme/theme_manager.h"
 #include "screen_test_fixture.h"
 
 namespace vorn::test {
@@ -143,8 +146,16 @@ TEST_F(DiscoveryScreenTest, ShuffleFlipsItsColourAtOnceAndOnlyTheNextRefreshAsks
     Gdk::RGBA colour = shuffle.get_style_context()->get_color(shuffle.get_state_flags());
     return std::string(colour.to_string());
   };
-  const std::string red = "rgb(244,67,54)";
-  const std::string green = "rgb(76,175,80)";
+  // The theme's readable tones of red and green.
+  engine::ThemeManager::instance().start(GlobalTheme::seedColor, engine::BrightnessSource::Options{.usePortal = false});
+  const engine::StatusColors status = engine::StatusColors::of(engine::ThemeManager::instance().theme());
+  auto css = [](std::uint32_t argb) {
+    return "rgb(" + std::to_string((argb >> 16) & 0xFF) + "," + std::to_string((argb >> 8) & 0xFF) + "," +
+           std::to_string(argb & 0xFF) + ")";
+  };
+  const std::string red = css(status.danger);
+  const std::string green = css(status.success);
+  ASSERT_NE(red, green);
   EXPECT_FALSE(page.shuffle());
   EXPECT_EQ(colourOf(), red);
 
@@ -165,6 +176,7 @@ TEST_F(DiscoveryScreenTest, ShuffleFlipsItsColourAtOnceAndOnlyTheNextRefreshAsks
   press("Refresh avatars");
   ASSERT_TRUE(runUntil([&] { return discoverRequests().size() == 3 && !page.refreshView().refreshing(); }));
   EXPECT_EQ(discoverRequests()[2].query, "");
+  engine::ThemeManager::instance().stop();
 }
 
 TEST_F(DiscoveryScreenTest, RefreshIsOnlyOfferedOnceTheViewIsThereAndNeverRunsTwice) {

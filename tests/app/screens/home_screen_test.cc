@@ -112,13 +112,15 @@ TEST_F(HomeScreenTest, TheTermsLineIsWholeOnEveryStart) {
       Gtk::Label* label = labelShowing(text);
       ASSERT_NE(label, nullptr);
       settle(*label);
-      drainPending();
-      EXPECT_FALSE(label->get_layout()->is_ellipsized());
-      int width = 0;
-      int height = 0;
-      label->get_layout()->get_pixel_size(width, height);
-      EXPECT_GE(label->get_allocated_width(), width);
-      EXPECT_GE(label->get_allocated_height(), height);
+      // Whole once the frame that fits the line to the page is laid out.
+      auto whole = [&] {
+        int width = 0;
+        int height = 0;
+        label->get_layout()->get_pixel_size(width, height);
+        return !label->get_layout()->is_ellipsized() && label->get_allocated_width() >= width &&
+               label->get_allocated_height() >= height;
+      };
+      EXPECT_TRUE(runUntil(whole));
     }
   }
 }

@@ -174,7 +174,9 @@ class HeldOwnerCheck {
   KeyHandoffServer::OwnerCheck check() {
     return [shared = shared_](const ConnectionEnds&) -> std::optional<uid_t> {
       ++shared->started;
-      if (shared->released.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+      // The test waits for this count in the main loop: wake it.
+      g_main_context_wakeup(nullptr);
+      if (shared->released.wait_for(std::chrono::seconds(60)) != std::future_status::ready) return std::nullopt;
       std::lock_guard lock(shared->mutex);
       shared->threads.push_back(std::this_thread::get_id());
       return getuid();

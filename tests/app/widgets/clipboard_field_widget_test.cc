@@ -100,7 +100,10 @@ TEST_F(ClipboardFieldTest, ATapOnTheLabelCopiesToo) {
   settle(field.entry());
   Gtk::Widget* label = findByText(field, "Code");
   ASSERT_NE(label, nullptr);
-  sendClick(*label);
+  // On a display the press lands in the input window laid over the label,
+  // which belongs to the area around it.
+  ASSERT_NE(label->get_parent(), nullptr);
+  sendClick(*label->get_parent());
   EXPECT_EQ(clipboard_->writes(), 1);
   EXPECT_EQ(clipboard_->text(), "QX7-42LM-99");
   EXPECT_TRUE(runUntil([&] { return sheetShown(); }));

@@ -13,6 +13,8 @@ namespace {
 
 const std::uint8_t* dataOf(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 
+std::string withoutLastBytes(const std::string& bytes, std::size_t count) { return bytes.substr(0, bytes.size() - count); }
+
 std::optional<ThumbnailFormat> sniff(const std::string& bytes) { return sniffThumbnailFormat(dataOf(bytes), bytes.size()); }
 
 TEST(ThumbnailPixelsTest, OnlyPngJpegAndWebpAreRecognised) {
@@ -72,7 +74,9 @@ TEST(ThumbnailPixelsTest, RefusedBytesFailWithTheirReason) {
       {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"/>", "not a PNG, JPEG or WebP"},
       {"TIFF", std::string("II*\0\x08\x00\x00\x00", 8), "not a PNG, JPEG or WebP"},
       {"GIF", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13), "not a PNG, JPEG or WebP"},
-      {"PNG cut short", pictureAs("png", 64, 48).substr(0, 60), ""},
+      {"PNG cut short", pictureAs("png", 64, 48).substr(0, 60), "cut short"},
+      {"PNG cut short, decoded smaller", withoutLastBytes(pictureAs("png", 1200, 900), 20), "cut short"},
+      {"JPEG cut short", withoutLastBytes(pictureAs("jpeg", 64, 48), 200), ""},
       {"JPEG magic, then nothing", "\xFF\xD8\xFF", ""},
   };
   for (const Case& c : cases) {

@@ -101,10 +101,10 @@ TEST_F(UploadAvatarTest, CreateFileWithoutAnIdInTheReplyFails) {
 
 TEST_F(UploadAvatarTest, CreateFileVersionPostsSizesAndDigests) {
   answer(200, "not read");
-  EXPECT_TRUE(runToEnd(UploadAvatar::createFileVersion(bundleFile("file_b/1"))));
+  EXPECT_TRUE(runToEnd(UploadAvatar::createFileVersion(bundleFile("file_b"))));
   const engine::HttpRequest& request = onlyRequest();
   EXPECT_EQ(request.method, "POST");
-  EXPECT_EQ(request.url, fileUrl("/file/file_b/1"));
+  EXPECT_EQ(request.url, fileUrl("/file/file_b"));
   EXPECT_EQ(request.headers, accountJsonHeaders());
   EXPECT_EQ(bodyOf(request),
             R"({"signatureMd5":"YnNpZw==","signatureSizeInBytes":4096,"fileMd5":"YnVuZGxl","fileSizeInBytes":7340032})");
