@@ -55,7 +55,10 @@ class Page {
   void requestRedraw();
 
   // Work that belongs to the page: destroyed with it, so a late result never
-  // reaches a page that has gone.
+  // reaches a page that has gone. A read that ends in the same turn of the
+  // loop as the page is left still resumes, on an unmounted page: check
+  // mounted() after its await before showing anything. Writes are not the
+  // page's: see Operation (engine/async/operation.h).
   TaskScope& tasks() { return tasks_; }
 
   // Disconnected when the page is unmounted, so an observed object no longer

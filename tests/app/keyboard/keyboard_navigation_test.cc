@@ -133,8 +133,11 @@ TEST_F(KeyboardTest, SignsInWithTheKeyboardAlone) {
 TEST_F(KeyboardTest, TabWalksTheMainScreenAndComesBack) {
   show(std::make_unique<MainScreen>());
   ASSERT_TRUE(waitForText("Making uploading simple"));
+  // The notice of the stand-in's newer version comes after the first frame;
+  // the walk starts once it is there, and reaches it too.
+  ASSERT_TRUE(waitForText("New version available: 1.1.0"));
   settle(*findByText(window(), "Terms of Service"));
-  expectWalk({"Home", "Discovery", "Profile", "Terms of Service"});
+  expectWalk({"Home", "Discovery", "Profile", "New version available: 1.1.0", "Terms of Service"});
 }
 
 TEST_F(KeyboardTest, TabWalksTheSignInForms) {

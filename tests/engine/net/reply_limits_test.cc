@@ -63,6 +63,12 @@ void replyEndlessly(SoupServerMessage* message, const ReceivedRequest&) {
   more(message, nullptr);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 long residentKib() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -118,8 +124,10 @@ TEST(ReplyLimitsTest, AnEndlessBodyFailsWithMemoryBounded) {
   HttpClient client(HttpLimits{15s, 15s, HttpLimits::kDefaultBodyBytes});
   const long before = residentKib();
   EXPECT_THROW(runToEnd(client.send(HttpRequest::get(server.url("/discover")))), ReplyTooLargeError);
-  // The 16 MiB kept, and little more: the rest was never read.
-  EXPECT_LT(residentKib() - before, 64 * 1024);
+  // The 16 MiB kept, and little more: the rest was never read. The address
+  // sanitizer keeps freed blocks for a while, so the buffer's earlier, smaller
+  // copies still count there.
+  EXPECT_LT(residentKib() - before, (kAddressSanitizer ? 128 : 64) * 1024);
   // The client is none the worse for it.
   server.respond([](SoupServerMessage* message, const ReceivedRequest&) {
     LocalHttpServer::reply(message, 200, "text/plain", "ok");
