@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "engine/state/process_reset.h"
+
 namespace vorn {
 namespace {
 
 std::string& holder() {
   static std::string value;
+  [[maybe_unused]] static const bool registered = engine::onProcessReset([] { value.clear(); });
   return value;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace vorn {
@@ -20,6 +21,9 @@ struct Settings {
   // only once it has copied a whole stored file to VRChat's storage, which
   // for a large bundle on a slow link takes minutes.
   std::chrono::milliseconds relayIdleLimit{0};
+  // Where the key hand-off listens on 127.0.0.1 for the Unity-side SDK
+  // (0: any free port, for tests).
+  std::uint16_t handoffPort = 0;
 
   // The values of this build.
   static Settings fromBuild();

@@ -6,12 +6,14 @@
 #include "app/app_version.h"
 #include "app/constants.h"
 #include "engine/platform/platform.h"
+#include "engine/state/process_reset.h"
 
 namespace vorn {
 namespace {
 
 std::optional<std::string>& formed() {
   static std::optional<std::string> value;
+  [[maybe_unused]] static const bool registered = engine::onProcessReset([] { value.reset(); });
   return value;
 }
 
@@ -37,7 +39,5 @@ const std::string& userAgent() {
   }
   return *formed();
 }
-
-void resetUserAgentForTests() { formed().reset(); }
 
 }  // namespace vorn

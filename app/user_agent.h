@@ -15,7 +15,4 @@ namespace vorn {
 
 const std::string& userAgent();
 
-// Forgets the formed text, so the next use forms it again. Tests only.
-void resetUserAgentForTests();
-
 }  // namespace vorn

@@ -18,8 +18,12 @@ trap cleanup EXIT INT TERM
 
 # A display of our own. Xvfb picks a free number itself and writes it to
 # the file once it accepts connections, so sessions started side by side
-# (parallel builds, several checkouts) never share or race for one.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$state/display" >"$state/xvfb.log" 2>&1 &
+# (parallel builds, several checkouts) never share or race for one. Without
+# -noreset the server starts over each time its last client leaves, which
+# between two test programs happens hundreds of times a run: each time it
+# builds its keymap again (an xkbcomp process), and a program that connects
+# meanwhile may be turned away.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$state/display" >"$state/xvfb.log" 2>&1 &
 xvfb_pid=$!
 tries=0
 until [ -s "$state/display" ]; do

@@ -34,7 +34,6 @@ class KeyHandoffServer {
   using Payload = std::function<std::string()>;
   // Runs in a worker thread: reads nothing but its argument.
   using OwnerCheck = std::function<std::optional<uid_t>(const ConnectionEnds&)>;
-  static constexpr std::uint16_t kDefaultPort = 9067;
   // Below the ten threads GLib's pool starts with, which it shares with
   // file and secret-store work: a flood never waits for the pool to grow.
   static constexpr std::size_t kMaxConnectionsInCheck = 8;

@@ -5,22 +5,23 @@
 #include <optional>
 #include <string>
 
+#include "app/constants.h"
 #include "app/services/key_handoff_server.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/process_error.h"
+#include "engine/state/process_reset.h"
 
 namespace vorn {
 namespace {
 
-std::uint16_t& configuredPort() {
-  static std::uint16_t port = KeyHandoffServer::kDefaultPort;
-  return port;
-}
-
-// One listener for the process, created at the first start and never closed
-// (except when a test moves it to another port).
+// One listener for the process, created at the first start on the port of
+// the settings, and never closed while the program runs.
 std::unique_ptr<KeyHandoffServer>& handoffServer() {
   static std::unique_ptr<KeyHandoffServer> server;
+  [[maybe_unused]] static const bool registered = engine::onProcessReset([] {
+    server.reset();
+    UnityController::sdkAvatarId = 0;
+  });
   return server;
 }
 
@@ -48,7 +49,7 @@ std::string handoffPayload() {
 
 engine::Task<void> UnityController::startServer() {
   std::unique_ptr<KeyHandoffServer>& server = handoffServer();
-  if (!server) server = std::make_unique<KeyHandoffServer>(handoffPayload, configuredPort());
+  if (!server) server = std::make_unique<KeyHandoffServer>(handoffPayload, settings().handoffPort);
   server->start();
   co_return;
 }
@@ -105,11 +106,6 @@ engine::Task<void> UnityController::openUnityProject(std::string version, std::s
   if (!processes.start(program, {"-projectPath", "-batchmode"}, projectFolder)) {
     throw engine::ProcessError("cannot start " + program);
   }
-}
-
-void UnityController::setHandoffPortForTests(std::uint16_t port) {
-  handoffServer().reset();
-  configuredPort() = port;
 }
 
 }  // namespace vorn

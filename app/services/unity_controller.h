@@ -70,10 +70,6 @@ class UnityController {
 
   // The port the hand-off listener is bound to; 0 while nothing listens.
   static std::uint16_t handoffPort();
-
-  // Tests only: drops the current listener and makes the next startServer
-  // listen on `port` (0 picks a free one), so tests never need 9067.
-  static void setHandoffPortForTests(std::uint16_t port);
 };
 
 }  // namespace vorn

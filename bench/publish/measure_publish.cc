@@ -25,6 +25,7 @@
 #include "doubles/memory_secret_store.h"
 #include "engine/async/task.h"
 #include "engine/platform/platform.h"
+#include "engine/state/process_reset.h"
 #include "stand_in.h"
 
 namespace {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
   vorn::overrideSettingsForTests(pointed);
   vorn::engine::Platform::instance().setSecretStore(std::make_unique<vorn::engine::MemorySecretStore>());
   vorn::setAppVersion("1.0.0");
-  vorn::resetUserAgentForTests();
+  vorn::engine::resetProcessState();
 
   // The demo buyer, through its e-mail verification.
   vorn::VrcUser& user = vorn::VrcUser::instance();

@@ -5,12 +5,13 @@
 #include <cstdlib>
 
 #include "app/models/vrchat/vrc_user.h"
+#include "engine/state/process_reset.h"
 #include "fuzz_replies.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vorn::VrcUser& user = vorn::VrcUser::instance();
-  user.resetForTests();
+  vorn::engine::resetProcessState();
   vorn::fuzz::answerWith(vorn::fuzz::textOf(data, size));
   auto task = user.login(std::nullopt, std::nullopt);
   if (!task.done()) std::abort();  // every reply is at hand, so nothing may wait

@@ -1,6 +1,6 @@
 // The app's entry makes the key hand-off follow the creator account for the
 // whole process; the app tests do the same, once, before any test runs.
-// Observers stay subscribed across User::resetForTests, so it lasts.
+// Observers stay subscribed across engine::resetProcessState(), so it lasts.
 #include <gtest/gtest.h>
 
 #include "app/creator_key_handoff.h"

@@ -10,6 +10,7 @@
 #include "app/constants.h"
 #include "doubles/fixed_version_source.h"
 #include "engine/platform/platform.h"
+#include "engine/state/process_reset.h"
 
 namespace vorn {
 namespace {
@@ -25,14 +26,10 @@ class WaitingVersionSource : public engine::AppVersionSource {
 
 class UserAgentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setAppVersion("");
-    resetUserAgentForTests();
-  }
+  void SetUp() override { engine::resetProcessState(); }
   void TearDown() override {
     engine::Platform::instance().setAppVersion(nullptr);
-    setAppVersion("");
-    resetUserAgentForTests();
+    engine::resetProcessState();
   }
   static void useSource(std::unique_ptr<engine::AppVersionSource> source) {
     engine::Platform::instance().setAppVersion(std::move(source));

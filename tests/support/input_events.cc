@@ -60,6 +60,13 @@ void sendButton(GdkWindow* window, GdkEventType type, double x, double y) {
 
 }  // namespace
 
+void sendClick(Gtk::Widget& widget, double x, double y) {
+  GdkWindow* window = pointerWindow(widget, x, y);
+  if (window == nullptr) return;
+  sendButton(window, GDK_BUTTON_PRESS, x, y);
+  sendButton(window, GDK_BUTTON_RELEASE, x, y);
+}
+
 void sendDrag(Gtk::Widget& widget, double x, double y, double dx, double dy) {
   GdkWindow* window = pointerWindow(widget, x, y);
   if (window == nullptr) return;

@@ -1,6 +1,9 @@
-// Pointer drags, wheel turns and typing, delivered through GTK as if they
-// came from the display (see widget_finder.h for clicks and single keys).
+// Clicks, pointer drags, wheel turns and typing, delivered through GTK as if
+// they came from the display (see widget_finder.h for single keys). The
+// widget must be realized (inside a shown window); `x` and `y` are in the
+// widget's own coordinates, a negative value meaning its centre.
 //
+//   vorn::test::sendClick(*findByText(window, "Login"));
 //   vorn::test::sendDrag(sheet, -1, 10, 0, 120);   // pulled down by 120 px
 //   vorn::test::typeKeys(window, "demo-creator");
 #pragma once
@@ -13,6 +16,8 @@
 
 namespace vorn::test {
 
+// Presses and releases the first button at (x, y).
+void sendClick(Gtk::Widget& widget, double x = -1, double y = -1);
 // Presses the first button at (x, y) of `widget` (a negative value means its
 // centre), moves by (dx, dy) in a few steps and lets go there.
 void sendDrag(Gtk::Widget& widget, double x, double y, double dx, double dy);

@@ -2,6 +2,7 @@
 
 #include <gtkmm.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace vorn::test {
@@ -11,8 +12,18 @@ bool displayReady = false;
 
 void initToolkit(int& argc, char**& argv) {
   Gtk::Main::init_gtkmm_internals();
-  if (std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr) {
+  if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
+  // A display that is named must open: page tests would otherwise skip in
+  // silence. It may turn a connection away for a moment on a loaded
+  // machine, so a few tries tell that apart from one that is not there.
+  for (int attempt = 0; attempt < 10 && !displayReady; ++attempt) {
+    if (attempt > 0) g_usleep(300 * 1000);
     displayReady = gtk_init_check(&argc, &argv);
+  }
+  if (!displayReady) {
+    const char* name = std::getenv("DISPLAY");
+    std::fprintf(stderr, "cannot open the display %s\n", name != nullptr ? name : "(Wayland)");
+    std::exit(1);
   }
 }
 

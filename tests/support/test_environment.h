@@ -8,7 +8,8 @@ namespace vorn::test {
 // Initialises gtkmm, and GTK itself when a display exists.
 void initToolkit(int& argc, char**& argv);
 
-// True when GTK was initialised on a display; page tests skip without one.
+// True when GTK was initialised on a display; page tests skip when none is
+// named (a display that is named but cannot be opened ends the program).
 bool hasDisplay();
 
 // Paths of the source and build trees.

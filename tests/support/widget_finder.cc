@@ -117,46 +117,6 @@ void typeInto(Gtk::Entry& entry, const std::string& text) {
   entry.set_position(-1);
 }
 
-void sendClick(Gtk::Widget& widget, double x, double y) {
-  GdkWindow* window = gtk_widget_get_window(widget.gobj());
-  if (window == nullptr) return;
-  Gtk::Allocation allocation = widget.get_allocation();
-  if (x < 0) x = allocation.get_width() / 2.0;
-  if (y < 0) y = allocation.get_height() / 2.0;
-  if (!widget.get_has_window()) {
-    // A button receives its clicks through an input-only window of its own
-    // placed over it; other windowless widgets sit in their parent's window.
-    GdkWindow* input = nullptr;
-    GList* children = gdk_window_get_children(window);
-    for (GList* child = children; child != nullptr; child = child->next) {
-      gpointer owner = nullptr;
-      gdk_window_get_user_data(GDK_WINDOW(child->data), &owner);
-      if (owner == widget.gobj() && !gdk_window_has_native(GDK_WINDOW(child->data))) input = GDK_WINDOW(child->data);
-    }
-    g_list_free(children);
-    if (input != nullptr) {
-      window = input;
-    } else {
-      x += allocation.get_x();
-      y += allocation.get_y();
-    }
-  }
-  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(window));
-  for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-    GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.button = 1;
-    event->button.state = type == GDK_BUTTON_RELEASE ? GDK_BUTTON1_MASK : 0;
-    gdk_event_set_device(event, gdk_seat_get_pointer(seat));
-    gtk_main_do_event(event);
-    gdk_event_free(event);
-  }
-}
-
 void sendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
   GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
   if (gdkWindow == nullptr) return;

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "support/input_events.h"
+
 namespace vorn::test {
 
 enum class Visibility { shownOnly, all };
@@ -66,10 +68,8 @@ bool activate(Gtk::Widget& widget);
 // Replaces the text of an entry, as if typed.
 void typeInto(Gtk::Entry& entry, const std::string& text);
 
-// Real input events, delivered through GTK as if they came from the display.
-// The widget must be realized (inside a shown window). `x` and `y` are in
-// the widget's own coordinates; a negative value means its centre.
-void sendClick(Gtk::Widget& widget, double x = -1, double y = -1);
+// A real key press and release, delivered through GTK as if it came from
+// the display (clicks and drags: see input_events.h).
 void sendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers = GdkModifierType(0));
 
 }  // namespace vorn::test

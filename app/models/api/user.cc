@@ -11,6 +11,7 @@
 #include "engine/net/percent_encoding.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/secret_store_error.h"
+#include "engine/state/process_reset.h"
 
 namespace vorn {
 namespace {
@@ -56,6 +57,7 @@ engine::HttpRequest logoutRequest(const std::string& session) {
 
 User& User::instance() {
   static User user;
+  [[maybe_unused]] static const bool registered = engine::onProcessReset([] { user.forget(); });
   return user;
 }
 
@@ -149,7 +151,7 @@ engine::Task<bool> User::load() {
   co_return true;
 }
 
-void User::resetForTests() {
+void User::forget() {
   username.clear();
   email.clear();
   active = false;

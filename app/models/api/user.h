@@ -58,12 +58,11 @@ class User : public engine::Observable {
   // the user once; the account announces when it becomes true.
   bool takeSessionOnlyNotice() { return std::exchange(sessionOnlyNotice_, false); }
 
-  // Back to the state of a fresh process. Tests only, between cases;
-  // observers stay subscribed.
-  void resetForTests();
-
  private:
   User() = default;
+  // Back to the state of a fresh process (see engine/state/process_reset.h);
+  // observers stay subscribed.
+  void forget();
   // save() after a sign-in, not waited for; a store that cannot be reached
   // leaves the session in memory only.
   engine::Task<void> storeSession();

@@ -14,6 +14,7 @@
 #include "engine/net/percent_encoding.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/secret_store_error.h"
+#include "engine/state/process_reset.h"
 
 namespace vorn {
 namespace {
@@ -75,6 +76,7 @@ VrcUser::VrcUser() : headerMap{{"User-Agent", userAgent()}} {}
 
 VrcUser& VrcUser::instance() {
   static VrcUser user;
+  [[maybe_unused]] static const bool registered = engine::onProcessReset([] { user.forget(); });
   return user;
 }
 
@@ -199,7 +201,7 @@ void VrcUser::setLoaded() {
   announce();
 }
 
-void VrcUser::resetForTests() {
+void VrcUser::forget() {
   loggedIn = false;
   loaded = false;
   id.clear();

@@ -63,12 +63,11 @@ class VrcUser : public engine::Observable {
   // the user once.
   bool takeSessionOnlyNotice() { return std::exchange(sessionOnlyNotice_, false); }
 
-  // Back to the state of a fresh process. Tests only, between cases;
-  // observers stay subscribed.
-  void resetForTests();
-
  private:
   VrcUser();
+  // Back to the state of a fresh process (see engine/state/process_reset.h);
+  // observers stay subscribed.
+  void forget();
   // The store's part of a sign-in and a sign-out. A store that cannot be
   // reached leaves the cookie in memory only; it never stops the account.
   engine::Task<void> storeCookie(std::string cookie);

@@ -3,7 +3,7 @@
 //
 // The stand-in runs in the test process on ephemeral ports; the app's
 // settings point at it. The hand-off listener goes to a free port, and the
-// user agent is formed again from kAppVersion.
+// process-wide state (accounts, user agent, version) starts over.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "doubles/fixed_version_source.h"
 #include "doubles/memory_secret_store.h"
 #include "engine/platform/platform.h"
+#include "engine/state/process_reset.h"
 #include "stand_in.h"
 #include "support/pump.h"
 
@@ -44,31 +45,21 @@ class AccountTest : public ::testing::Test {
     pointed.vrcApiBase = standIn_.vrcApiBase();
     pointed.cdnBase = standIn_.cdnBase();
     pointed.siteBase = standIn_.siteBase();
+    pointed.handoffPort = 0;
     overrideSettingsForTests(pointed);
 
     auto store = std::make_unique<engine::MemorySecretStore>();
     secrets_ = store.get();
     engine::Platform::instance().setSecretStore(std::move(store));
     engine::Platform::instance().setAppVersion(std::make_unique<engine::FixedVersionSource>(kAppVersion));
-    setAppVersion("");
-    resetUserAgentForTests();
-
-    User::instance().resetForTests();
-    VrcUser::instance().resetForTests();
-    UnityController::sdkAvatarId = 0;
-    UnityController::setHandoffPortForTests(0);
+    engine::resetProcessState();
   }
 
   void TearDown() override {
     drainPending();
-    UnityController::setHandoffPortForTests(KeyHandoffServer::kDefaultPort);
-    UnityController::sdkAvatarId = 0;
     overrideSettingsForTests(previousSettings_);
     engine::Platform::instance().reset();
-    setAppVersion("");
-    resetUserAgentForTests();
-    User::instance().resetForTests();
-    VrcUser::instance().resetForTests();
+    engine::resetProcessState();
   }
 
   // What the store holds under `key`, or "" when nothing.
@@ -118,11 +109,17 @@ class AccountTest : public ::testing::Test {
                                             ""});
   }
 
-  // A new process: the shared objects start over; the store keeps its entries.
-  void restart() {
-    User::instance().resetForTests();
-    VrcUser::instance().resetForTests();
+  // The hand-off listens on `port` from its next start, in a fresh process.
+  void listenOn(std::uint16_t port) {
+    Settings moved = settings();
+    moved.handoffPort = port;
+    overrideSettingsForTests(moved);
+    engine::resetProcessState();
   }
+
+  // A new process: the shared objects start over (no hand-off listener
+  // either); the store keeps its entries.
+  void restart() { engine::resetProcessState(); }
 
   standin::StandIn standIn_;
   engine::MemorySecretStore* secrets_ = nullptr;

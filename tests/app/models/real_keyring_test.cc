@@ -67,7 +67,8 @@ TEST_F(RealKeyringTest, TheCreatorSessionSurvivesARestartAndLeavesWithTheSignOut
   drainPending();
   const std::string session = User::instance().session;
   ASSERT_FALSE(session.empty());
-  EXPECT_EQ(kept("creator-session"), session);
+  // The sign-in stores the session without waiting for the keyring.
+  EXPECT_TRUE(runUntil([&] { return kept("creator-session") == session; }));
 
   restart();
   EXPECT_TRUE(runToEnd(User::instance().load()));

@@ -106,7 +106,7 @@ class ListeningSocketsTest : public AccountTest {};
 TEST_F(ListeningSocketsTest, AfterCreatorSignInOnlyTheHandoffPortListensOnLoopback) {
   const std::uint16_t handoff = freePort();
   ASSERT_NE(handoff, 0);
-  UnityController::setHandoffPortForTests(handoff);
+  listenOn(handoff);
   const std::set<std::uint16_t> standInPorts = {
       portOf(standIn_.apiBase()), portOf(standIn_.vrcApiBase()), portOf(standIn_.cdnBase()),
       portOf(standIn_.siteBase()), portOf(standIn_.controlBase())};

@@ -31,6 +31,7 @@
 #include "app/screens/user/upload/upload_screen.h"
 #include "app/widgets/widget_host_page.h"
 #include "doubles/memory_clipboard.h"
+#include "engine/state/process_reset.h"
 #include "engine/ui/card.h"
 #include "support/pump.h"
 #include "support/widget_finder.h"
@@ -111,8 +112,7 @@ class WritesOutliveTheirPageTest : public CreatorAvatarsTest {
     standIn_.faults().setGlobalDelayMs(0);
     ASSERT_TRUE(standIn_.reset());
     addPlainBuyer();
-    User::instance().resetForTests();
-    VrcUser::instance().resetForTests();
+    engine::resetProcessState();
     signInCreator();
     newWindow();
     show(std::make_unique<WidgetHostPage>());

@@ -140,7 +140,6 @@ TEST_F(UnityControllerTest, TheStartUpCheckListensOnlyWhenTheSessionIsValid) {
 
   ASSERT_EQ(signIn("creator-pass-1"), 200);
   drainPending();
-  UnityController::setHandoffPortForTests(0);
   restart();
   ASSERT_TRUE(runToEnd(User::instance().load()));
   ASSERT_TRUE(runToEnd(User::instance().get()));
@@ -151,7 +150,7 @@ TEST_F(UnityControllerTest, TheStartUpCheckListensOnlyWhenTheSessionIsValid) {
 TEST_F(UnityControllerTest, AStartWhileThePortIsHeldElsewhereIsReportedOnceAndNotShown) {
   KeyHandoffServer holder([] { return std::string("holder\n1"); }, 0);
   ASSERT_TRUE(holder.start());
-  UnityController::setHandoffPortForTests(holder.port());
+  listenOn(holder.port());
   testing::internal::CaptureStdout();
   runToEnd(UnityController::startServer());
   ASSERT_EQ(signIn("creator-pass-1"), 200);

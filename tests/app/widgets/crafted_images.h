@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/generated_bytes.h"
+
 namespace vorn::test {
 
 // CRC-32 of PNG chunks (ISO 3309), bit by bit: these files are small.
@@ -33,22 +35,7 @@ inline std::string pngChunk(const std::string& type, const std::string& data) {
 }
 
 // `size` zero bytes in a zlib stream, as PNG's image data.
-inline std::string zlibOfZeros(std::size_t size) {
-  GZlibCompressor* compressor = g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_ZLIB, 9);
-  GOutputStream* memory = g_memory_output_stream_new_resizable();
-  GOutputStream* out = g_converter_output_stream_new(memory, G_CONVERTER(compressor));
-  const std::vector<char> zeros(64 * 1024, 0);
-  for (std::size_t done = 0; done < size; done += zeros.size()) {
-    g_output_stream_write_all(out, zeros.data(), std::min(zeros.size(), size - done), nullptr, nullptr, nullptr);
-  }
-  g_output_stream_close(out, nullptr, nullptr);
-  std::string result(static_cast<const char*>(g_memory_output_stream_get_data(G_MEMORY_OUTPUT_STREAM(memory))),
-                     g_memory_output_stream_get_data_size(G_MEMORY_OUTPUT_STREAM(memory)));
-  g_object_unref(out);
-  g_object_unref(memory);
-  g_object_unref(compressor);
-  return result;
-}
+inline std::string zlibOfZeros(std::size_t size) { return compressedZeros(size, G_ZLIB_COMPRESSOR_FORMAT_ZLIB); }
 
 // A valid PNG header declaring width × height (8-bit RGB), with the first
 // rows of black pixels: a few kilobytes that would decode to width × height

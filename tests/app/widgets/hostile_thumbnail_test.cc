@@ -3,7 +3,6 @@
 // missing-image placeholder, and the app's memory stays bounded.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,18 +12,10 @@
 #include "app/widgets/crafted_images.h"
 #include "app/widgets/thumbnail_cache.h"
 #include "app/widgets/widget_host_page.h"
+#include "support/generated_bytes.h"
 
 namespace vorn::test {
 namespace {
-
-long residentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
 
 class HostileThumbnailTest : public ScreenTest {
  protected:

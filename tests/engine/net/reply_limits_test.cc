@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/net/http_client.h"
+#include "support/generated_bytes.h"
 #include "support/local_http_server.h"
 #include "support/pump.h"
 
@@ -33,22 +34,7 @@ constexpr std::size_t kLimit = 256 * 1024;
 HttpClient limitedClient() { return HttpClient(HttpLimits{15s, 15s, kLimit}); }
 
 // `size` bytes of zeros compressed with gzip.
-std::string gzipOfZeros(std::size_t size) {
-  GZlibCompressor* compressor = g_zlib_compressor_new(G_ZLIB_COMPRESSOR_FORMAT_GZIP, 9);
-  GOutputStream* memory = g_memory_output_stream_new_resizable();
-  GOutputStream* out = g_converter_output_stream_new(memory, G_CONVERTER(compressor));
-  const std::vector<char> zeros(64 * 1024, 0);
-  for (std::size_t done = 0; done < size; done += zeros.size()) {
-    g_output_stream_write_all(out, zeros.data(), std::min(zeros.size(), size - done), nullptr, nullptr, nullptr);
-  }
-  g_output_stream_close(out, nullptr, nullptr);
-  std::string result(static_cast<const char*>(g_memory_output_stream_get_data(G_MEMORY_OUTPUT_STREAM(memory))),
-                     g_memory_output_stream_get_data_size(G_MEMORY_OUTPUT_STREAM(memory)));
-  g_object_unref(out);
-  g_object_unref(memory);
-  g_object_unref(compressor);
-  return result;
-}
+std::string gzipOfZeros(std::size_t size) { return test::compressedZeros(size, G_ZLIB_COMPRESSOR_FORMAT_GZIP); }
 
 // A body that never ends: another chunk each time the last one is written.
 void replyEndlessly(SoupServerMessage* message, const ReceivedRequest&) {
@@ -63,20 +49,6 @@ void replyEndlessly(SoupServerMessage* message, const ReceivedRequest&) {
   more(message, nullptr);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-long residentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
 
 struct BodyCase {
   const char* name;
@@ -122,12 +94,12 @@ TEST(ReplyLimitsTest, AnEndlessBodyFailsWithMemoryBounded) {
   LocalHttpServer server;
   server.respond(&replyEndlessly);
   HttpClient client(HttpLimits{15s, 15s, HttpLimits::kDefaultBodyBytes});
-  const long before = residentKib();
+  const long before = test::residentKib();
   EXPECT_THROW(runToEnd(client.send(HttpRequest::get(server.url("/discover")))), ReplyTooLargeError);
   // The 16 MiB kept, and little more: the rest was never read. The address
   // sanitizer keeps freed blocks for a while, so the buffer's earlier, smaller
   // copies still count there.
-  EXPECT_LT(residentKib() - before, (kAddressSanitizer ? 128 : 64) * 1024);
+  EXPECT_LT(test::residentKib() - before, (test::kAddressSanitizer ? 128 : 64) * 1024);
   // The client is none the worse for it.
   server.respond([](SoupServerMessage* message, const ReceivedRequest&) {
     LocalHttpServer::reply(message, 200, "text/plain", "ok");

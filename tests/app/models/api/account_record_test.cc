@@ -8,6 +8,7 @@
 #include "app/models/api/user.h"
 #include "engine/json/json_error.h"
 #include "engine/json/json_text.h"
+#include "engine/state/process_reset.h"
 
 namespace vorn {
 namespace {
@@ -123,7 +124,7 @@ TEST(UserFromJson, KeepsTheSessionUnlessTheRecordBringsANewOne) {
   User& user = User::instance();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    user.resetForTests();
+    engine::resetProcessState();
     user.session = "cs_current";
     engine::Json json = goodRecord();
     json.erase("session");
@@ -136,12 +137,12 @@ TEST(UserFromJson, KeepsTheSessionUnlessTheRecordBringsANewOne) {
     EXPECT_TRUE(user.active);
     EXPECT_FALSE(user.loggedIn);  // reading a record signs nobody in
   }
-  user.resetForTests();
+  engine::resetProcessState();
 }
 
 TEST(UserFromJson, ABadRecordChangesNothing) {
   User& user = User::instance();
-  user.resetForTests();
+  engine::resetProcessState();
   user.username = "before";
   user.session = "cs_current";
   engine::Json json = goodRecord();
@@ -150,7 +151,7 @@ TEST(UserFromJson, ABadRecordChangesNothing) {
   EXPECT_EQ(user.username, "before");
   EXPECT_EQ(user.session, "cs_current");
   EXPECT_EQ(user.apiKey, "");
-  user.resetForTests();
+  engine::resetProcessState();
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(UserTest, RefusedSignInReturnsTheStatusAndStillStartsTheHandoff) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     standIn_.faults().clear();
-    UnityController::setHandoffPortForTests(0);
+    restart();
     if (c.injected) injectFault("api", "POST", "/login", *c.injected);
     const int before = announcements_;
     EXPECT_EQ(login("demo-creator", c.injected ? "creator-pass-1" : "wrong"), c.expected);
@@ -93,7 +93,6 @@ TEST_F(UserTest, RestartWithAStoredSessionThatIsStillValid) {
   const std::string session = issuedSession();
 
   restart();
-  UnityController::setHandoffPortForTests(0);
   EXPECT_TRUE(runToEnd(user().load()));
   EXPECT_EQ(user().session, session);
   EXPECT_FALSE(user().loggedIn);
@@ -182,7 +181,7 @@ TEST_F(UserTest, UpdateSendsOnlyTheTextsGivenAndAlwaysCharge) {
     SCOPED_TRACE(c.name);
     standIn_.reset();
     standIn_.requestLog().clear();
-    user().resetForTests();
+    restart();
     ASSERT_EQ(signInDemo(), 200);
     const std::string session = user().session;
     const int before = announcements_;

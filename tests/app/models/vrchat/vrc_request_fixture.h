@@ -18,6 +18,7 @@
 #include "app/constants.h"
 #include "app/models/vrchat/vrc_user.h"
 #include "engine/net/http_client.h"
+#include "engine/state/process_reset.h"
 #include "support/pump.h"
 
 namespace vorn::test {
@@ -70,7 +71,7 @@ class VrcRequestTest : public ::testing::Test {
     overrideSettingsForTests(pointed);
 
     VrcUser& user = VrcUser::instance();
-    user.resetForTests();
+    engine::resetProcessState();
     user.loggedIn = true;
     user.id = "usr_buyer-1";
     user.displayName = "Buyer Ünø";
@@ -91,7 +92,7 @@ class VrcRequestTest : public ::testing::Test {
 
   void TearDown() override {
     engine::HttpClient::shared().setInterceptor({});
-    VrcUser::instance().resetForTests();
+    engine::resetProcessState();
     overrideSettingsForTests(previousSettings_);
   }
 
