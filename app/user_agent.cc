@@ -20,24 +20,33 @@ std::optional<std::string>& formed() {
 // Tasks are eager: a source that has its answer ready finishes inside the
 // call. One that suspends is dropped (which cancels it) rather than waited
 // for, since there is no waiting on the UI thread.
-void recordVersionFromSource() {
+std::optional<std::string> versionFromSource() {
   engine::Task<std::string> version = engine::Platform::instance().appVersion().version();
-  if (!version.done()) return;
+  if (!version.done()) return std::nullopt;
   try {
-    setAppVersion(version.result());
+    return version.result();
   } catch (const std::exception&) {
-    // No version to tell; the user agent goes without it.
+    return std::nullopt;  // no version to tell; the user agent goes without it
   }
 }
+
+std::string agentFor(const std::string& version) { return "VornUploader/" + version + " " + settings().contactEmail; }
 
 }  // namespace
 
 const std::string& userAgent() {
   if (!formed()) {
-    if (appVersion().empty()) recordVersionFromSource();
-    formed() = "VornUploader/" + appVersion() + " " + settings().contactEmail;
+    if (appVersion().empty()) {
+      if (std::optional<std::string> version = versionFromSource()) setAppVersion(*version);
+    }
+    formed() = agentFor(appVersion());
   }
   return *formed();
+}
+
+std::string userAgentFormedNow() {
+  if (formed()) return *formed();
+  return agentFor(appVersion().empty() ? versionFromSource().value_or("") : appVersion());
 }
 
 }  // namespace vorn

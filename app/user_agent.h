@@ -15,4 +15,10 @@ namespace vorn {
 
 const std::string& userAgent();
 
+// The text userAgent() gives, without forming it for the process or
+// recording a version when it is not formed yet: for state that starts over
+// in the middle of a process (engine/state/process_reset.h), which must not
+// fix the text before the process's first real use does.
+std::string userAgentFormedNow();
+
 }  // namespace vorn

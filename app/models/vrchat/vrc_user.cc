@@ -207,7 +207,7 @@ void VrcUser::forget() {
   id.clear();
   displayName.clear();
   session.clear();
-  headerMap = {{"User-Agent", userAgent()}};
+  headerMap = {{"User-Agent", userAgentFormedNow()}};
   sessionOnlyNotice_ = false;
 }
 
