@@ -2,7 +2,9 @@
 // ever. A publish whose VRChat or relay call stalls ends with the step's
 // failure line and "Exit" once the call's idle limit has passed; a slow
 // relay reply within the relay's own, longer limit is waited for; a stalled
-// sign-in gives the form back. The limits are shortened for the test.
+// sign-in gives the form back; a stalled start-up restore ends signed out,
+// as for any failed request, and a quick-upload link waiting on it is
+// shown. The limits are shortened for the test.
 #include <gtest/gtest.h>
 #include <gtkmm/button.h>
 #include <gtkmm/spinner.h>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "app/constants.h"
+#include "app/screens/link_upload_screen.h"
+#include "app/screens/main_screen.h"
 #include "app/screens/profile/profile_user_screen.h"
 #include "app/screens/screen_test_fixture.h"
 #include "app/screens/user/upload/publish_fixture.h"
@@ -67,6 +71,27 @@ class StalledRequestsTest : public ScreenTest {
     navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code));
   }
   bool spinning() { return findByType<Gtk::Spinner>(window()) != nullptr; }
+
+  // A new process on a new window, with both accounts in the store.
+  void restartWithStoredAccounts() {
+    newWindow();
+    standIn_.faults().clear();
+    for (const char* key : {"vrc-cookie", "creator-session"}) {
+      runToEnd(engine::Platform::instance().secretStore().remove(key));
+    }
+    restart();
+    signInBuyer();
+    signInCreator();
+    restart();
+  }
+  // How many requests the stall faults caught.
+  int stalledHits() {
+    int hits = 0;
+    for (const standin::Fault& fault : standIn_.faults().faults()) {
+      if (fault.stall) hits += fault.hits;
+    }
+    return hits;
+  }
 
   engine::HttpLimits previousLimits_ = engine::HttpLimits::fromBuild();
 };
@@ -146,6 +171,68 @@ TEST_F(StalledRequestsTest, AStalledSignInGivesTheFormBack) {
   // The same form signs in once the service answers again.
   press("Login");
   EXPECT_TRUE(waitForText(std::string("Logged in as: ") + kBuyerDisplayName));
+}
+
+struct StalledRestoreCase {
+  const char* name;
+  const char* service;
+  const char* method;
+  const char* path;
+  bool vrcSignedIn;
+  bool creatorSignedIn;
+};
+
+// Each request of the two restores; the other restore is not held up.
+const std::vector<StalledRestoreCase> kStalledRestores = {
+    {"VRChat cookie check", "vrc", "GET", "/api/1/auth/user", false, true},
+    {"buyer session", "api", "POST", "/session", false, true},
+    // Signed in by then: only the list of codes is missing.
+    {"buyer's codes", "api", "POST", "/codes", true, true},
+    {"creator session", "api", "GET", "/account", true, false},
+};
+
+TEST_F(StalledRequestsTest, AStalledStartUpRestoreEndsAsAFailedOne) {
+  for (const StalledRestoreCase& c : kStalledRestores) {
+    SCOPED_TRACE(c.name);
+    restartWithStoredAccounts();
+    ASSERT_FALSE(HasFatalFailure());
+    stall(c.service, c.method, c.path);
+    MainScreen* main = show(std::make_unique<MainScreen>());
+    ASSERT_TRUE(runUntil([&] { return stalledHits() == 1; }));
+    const auto stalledAt = std::chrono::steady_clock::now();
+    ASSERT_GT(main->tasks().pending(), 0u);
+
+    // Both restores end, the stalled one once its idle limit has passed.
+    ASSERT_TRUE(runUntil([&] { return main->tasks().pending() == 0; }, 30000ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - stalledAt, kIdle - 100ms);
+    EXPECT_TRUE(VrcUser::instance().loaded);
+    EXPECT_EQ(VrcUser::instance().loggedIn, c.vrcSignedIn);
+    EXPECT_EQ(User::instance().loggedIn, c.creatorSignedIn);
+    EXPECT_EQ(navigator().openDialogs(), 0u);
+  }
+}
+
+TEST_F(StalledRequestsTest, AQuickUploadLinkDoesNotWaitForAStalledRestore) {
+  const std::vector<StalledRestoreCase> vrcRestores(kStalledRestores.begin(), kStalledRestores.begin() + 3);
+  for (const StalledRestoreCase& c : vrcRestores) {
+    SCOPED_TRACE(c.name);
+    restartWithStoredAccounts();
+    ASSERT_FALSE(HasFatalFailure());
+    stall(c.service, c.method, c.path);
+    show(std::make_unique<MainScreen>());
+    // The link arrives while the restore is under way.
+    auto link = std::make_unique<LinkUploadScreen>(kPcCode.code);
+    Gtk::Widget& linkWidget = link->widget();
+    navigator().push(std::move(link));
+    auto waiting = [&] { return findByType<Gtk::Spinner>(linkWidget) != nullptr; };
+    ASSERT_TRUE(runUntil([&] { return stalledHits() == 1; }));
+    EXPECT_TRUE(waiting());
+
+    // Signed out it offers the sign-in; signed in, the code.
+    const char* shown = c.vrcSignedIn ? "Redeem and upload" : "VrChat Login";
+    ASSERT_TRUE(runUntil([&] { return findByText(linkWidget, shown) != nullptr; }, 30000ms));
+    EXPECT_FALSE(waiting());
+  }
 }
 
 }  // namespace
