@@ -3,12 +3,16 @@
 # protector, format-string checks, read-only relocations bound at start
 # (full RELRO with bind-now), and position-independent programs.
 #
-# The "package" preset (build/package) turns it on for the tree that cpack
-# packages and releases are built from. Other trees go without unless they
-# ask for it: _FORTIFY_SOURCE needs optimisation, the sanitizer build brings
-# its own checks, and the flags change every object, so switching a
-# developer's tree over recompiles all of it.
-option(VORN_HARDEN "Build with the distribution's hardening flags (optimised builds)" OFF)
+# Every optimised build has it by default, so what is tested is what ships:
+# the default and package presets alike. Debug trees go without, because
+# _FORTIFY_SOURCE needs optimisation, and so does the sanitizer build, which
+# brings its own checks. Switching a tree over recompiles all of it.
+set(_vorn_harden_default OFF)
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT VORN_SANITIZE)
+  set(_vorn_harden_default ON)
+endif()
+option(VORN_HARDEN "Build with the distribution's hardening flags (optimised builds)"
+       ${_vorn_harden_default})
 
 include(CheckPIESupported)
 check_pie_supported(LANGUAGES C CXX)
