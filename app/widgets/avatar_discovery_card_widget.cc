@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/widgets/rounded_rectangle.h"
+#include "engine/ui/rounded_rectangle.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/layout.h"
 
@@ -21,15 +21,18 @@ constexpr int kPanelMargin = 8;
 constexpr int kNamePaddingX = 12;
 constexpr int kNamePaddingY = 4;
 
-// White text and icons on the picture; the upload badge in green.
+// White text and icons on the picture; the upload badge in green. The
+// badge's disc is darkened under its icon, so the icon stands out on a white
+// or a green picture alike (white on it: 4.7:1 over white; the light green:
+// over 3:1 on any picture).
 Glib::RefPtr<Gtk::CssProvider> cardStyle() {
   static Glib::RefPtr<Gtk::CssProvider> provider = [] {
     auto css = Gtk::CssProvider::create();
     css->load_from_data(
         "label { color: #ffffff; }"
-        "button { color: #ffffff; background: transparent; box-shadow: none; min-width: 40px; min-height: 40px;"
-        " padding: 0; }"
-        "button.vorn-ready { color: #4caf50; }");
+        "button { color: #ffffff; background: rgba(0, 0, 0, 0.55); border-radius: 50%; box-shadow: none;"
+        " min-width: 40px; min-height: 40px; padding: 0; }"
+        "button.vorn-ready { color: #69f0ae; }");
     return css;
   }();
   return provider;
@@ -68,6 +71,11 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
       badge_(badgeButton_, 100),
       namePanel_(nameLabel_, 15) {
   engine::setMargins(*this, kCardMargin);
+  // A window of its own, unlike other cards: the overlay's shade and panels
+  // are windows too, and drawn on the list's window instead they stacked
+  // the shade over the name, darkening it. The card clips itself to its
+  // round corners, so it has no shadow to lose.
+  set_visible_window(true);
   set_size_request(maxWidth_ - 2 * kCardMargin, kHeight - 2 * kCardMargin);
   get_style_context()->add_provider(focusRingStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
@@ -85,7 +93,7 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
     badgeIcon_ = "send-to-symbolic";
     badgeName = "Store page";
   } else if (code_->used) {
-    badgeIcon_ = "dialog-information-symbolic";
+    badgeIcon_ = "help-about-symbolic";
     badgeName = "Code used";
   } else {
     badgeIcon_ = "document-send-symbolic";
@@ -172,7 +180,7 @@ void AvatarDiscoveryCard::fitName(int width) {
 
 bool AvatarDiscoveryCard::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   cr->save();
-  roundedRectangle(cr, get_allocated_width(), get_allocated_height(), kRadius);
+  engine::roundedRectangle(cr, get_allocated_width(), get_allocated_height(), kRadius);
   cr->clip();
   engine::Card::on_draw(cr);
   cr->restore();

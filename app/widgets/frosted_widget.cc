@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/widgets/rounded_rectangle.h"
+#include "engine/ui/rounded_rectangle.h"
 
 namespace vorn {
 namespace {
@@ -70,7 +70,7 @@ bool Frosted::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
   const int width = get_allocated_width();
   const int height = get_allocated_height();
   cr->save();
-  roundedRectangle(cr, width, height, radius_);
+  engine::roundedRectangle(cr, width, height, radius_);
   cr->clip();
   paintBackdrop(cr, width, height);
   cr->set_source_rgba(color_.get_red(), color_.get_green(), color_.get_blue(), color_.get_alpha() * kTintOpacity);

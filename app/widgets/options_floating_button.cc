@@ -12,9 +12,11 @@ constexpr int kEdgeMargin = 16;
 }  // namespace
 
 OptionsFloatingButton::OptionsFloatingButton(const std::vector<Gtk::Widget*>& options)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 12),
+    // No spacing: each floating button keeps its shadow's room around it,
+    // which also parts them.
+    : Gtk::Box(Gtk::ORIENTATION_VERTICAL),
       actions_(kActionsFadeMs),
-      optionsBox_(Gtk::ORIENTATION_VERTICAL, 12),
+      optionsBox_(Gtk::ORIENTATION_VERTICAL),
       icons_(kIconFadeMs) {
   // Floats at the bottom right when laid on a page's overlay.
   engine::floatAtBottomEnd(*this, kEdgeMargin);

@@ -144,6 +144,10 @@ button {
   border-radius: 28px;
   -gtk-outline-radius: 30px;
   box-shadow: 0 1px 3px alpha(@m3_shadow, 0.30), 0 4px 8px 3px alpha(@m3_shadow, 0.15);
+  /* Room for the shadow inside the button's own box: a floating button
+     lies on an overlay, whose window would otherwise cut the shadow at
+     the box's edge (engine/ui/layout.h). */
+  margin: 8px 8px 14px 8px;
 }
 .m3-fab:hover { background-color: mix(@m3_primary_container, @m3_on_primary_container, 0.08); }
 .m3-fab:active { background-color: mix(@m3_primary_container, @m3_on_primary_container, 0.12); }

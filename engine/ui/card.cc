@@ -24,14 +24,14 @@ void Card::activate() {
 }
 
 bool Card::on_button_press_event(GdkEventButton* event) {
-  if (!clickable() || event->button != 1 || event->type != GDK_BUTTON_PRESS) return Gtk::EventBox::on_button_press_event(event);
+  if (!clickable() || event->button != 1 || event->type != GDK_BUTTON_PRESS) return Surface::on_button_press_event(event);
   pressed_ = true;
   grab_focus();
   return true;
 }
 
 bool Card::on_button_release_event(GdkEventButton* event) {
-  if (!clickable() || event->button != 1) return Gtk::EventBox::on_button_release_event(event);
+  if (!clickable() || event->button != 1) return Surface::on_button_release_event(event);
   bool wasPressed = pressed_;
   pressed_ = false;
   // Only a release inside the card that it also saw pressed counts.
@@ -54,13 +54,13 @@ bool Card::on_key_press_event(GdkEventKey* event) {
         break;
     }
   }
-  return Gtk::EventBox::on_key_press_event(event);
+  return Surface::on_key_press_event(event);
 }
 
 bool Card::on_focus(Gtk::DirectionType direction) {
   // A focusable container would otherwise keep Tab for itself and never
   // pass it on to its children.
-  if (!clickable()) return Gtk::EventBox::on_focus(direction);
+  if (!clickable()) return Surface::on_focus(direction);
   Gtk::Widget* child = get_child();
   const bool forward =
       direction == Gtk::DIR_TAB_FORWARD || direction == Gtk::DIR_DOWN || direction == Gtk::DIR_RIGHT;
@@ -78,7 +78,7 @@ bool Card::on_focus(Gtk::DirectionType direction) {
 }
 
 bool Card::on_draw(const Cairo::RefPtr<Cairo::Context>& cr) {
-  bool handled = Gtk::EventBox::on_draw(cr);
+  bool handled = Surface::on_draw(cr);
   // Over the content, so a picture filling the card cannot hide it.
   if (clickable() && has_visible_focus()) {
     get_style_context()->render_focus(cr, 0, 0, get_allocated_width(), get_allocated_height());

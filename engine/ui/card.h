@@ -1,18 +1,19 @@
-// Card: a surface (.m3-card) around one child. With an action it is
+// Card: a Surface (.m3-card) around one child. With an action it is
 // clickable: a click, Enter or Space activates it, it takes the keyboard
 // focus (drawing the theme's focus ring when reached by keyboard), and it is
 // announced as a button named by setAccessibleName(). Tab reaches the card
 // first and then the controls inside it, if it has any.
 #pragma once
 
-#include <gtkmm/eventbox.h>
 
 #include <functional>
 #include <string>
 
+#include "engine/ui/surface.h"
+
 namespace vorn::engine {
 
-class Card : public Gtk::EventBox {
+class Card : public Surface {
  public:
   Card();
 

@@ -2,6 +2,8 @@
 
 #include <gtkmm/widget.h>
 
+#include <algorithm>
+
 namespace vorn::engine {
 
 void setMargins(Gtk::Widget& widget, int all) { setMargins(widget, all, all); }
@@ -20,8 +22,9 @@ void setHorizontalMargins(Gtk::Widget& widget, int horizontal) {
 void floatAtBottomEnd(Gtk::Widget& widget, int margin) {
   widget.set_halign(Gtk::ALIGN_END);
   widget.set_valign(Gtk::ALIGN_END);
-  widget.set_margin_end(margin);
-  widget.set_margin_bottom(margin);
+  // The button's own margin holds its shadow and counts toward the distance.
+  widget.set_margin_end(std::max(0, margin - kFabShadowSide));
+  widget.set_margin_bottom(std::max(0, margin - kFabShadowBelow));
 }
 
 }  // namespace vorn::engine

@@ -15,8 +15,13 @@ void setMargins(Gtk::Widget& widget, int vertical, int horizontal);
 // The same margin at the start and the end only.
 void setHorizontalMargins(Gtk::Widget& widget, int horizontal);
 
-// Places a widget laid on an overlay (a floating button or menu) in the
-// bottom end corner, `margin` away from both edges.
+// The room a floating button (.m3-fab) keeps around itself for its shadow,
+// as its stylesheet margin: beside it and below it.
+inline constexpr int kFabShadowSide = 8;
+inline constexpr int kFabShadowBelow = 14;
+
+// Places a floating button laid on an overlay (or a menu that ends in one)
+// in the bottom end corner, the button `margin` away from both edges.
 void floatAtBottomEnd(Gtk::Widget& widget, int margin = 16);
 
 }  // namespace vorn::engine

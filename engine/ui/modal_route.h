@@ -2,7 +2,7 @@
 // route. What it draws, as an overlay child of the route's frame:
 //
 //   scrim_ (EventBox .m3-scrim, the whole page; a click here is "outside")
-//   └── surface_ (EventBox .m3-dialog centred, or .m3-bottom-sheet at the
+//   └── surface_ (Surface .m3-dialog centred, or .m3-bottom-sheet at the
 //       │         bottom; swallows clicks so they never reach the scrim; a
 //       │         sheet that may be closed can be dragged down to close)
 //       └── the content: a DialogContent page, or a widget of the opener
@@ -19,6 +19,7 @@
 
 #include "engine/ui/dialog_content.h"
 #include "engine/ui/modal_options.h"
+#include "engine/ui/surface.h"
 
 namespace vorn::engine {
 
@@ -73,7 +74,7 @@ class ModalRoute : public std::enable_shared_from_this<ModalRoute> {
 
   Look look_;
   Gtk::EventBox scrim_;
-  Gtk::EventBox surface_;
+  Surface surface_;
   std::unique_ptr<DialogContent> content_;
   Gtk::Widget* external_ = nullptr;
   RouteFrame* host_ = nullptr;

@@ -33,6 +33,30 @@ GdkWindow* pointerWindow(Gtk::Widget& widget, double& x, double& y) {
       y += allocation.get_y();
     }
   }
+  // As on the display, the top-most window under the point gets the event:
+  // an input-only window of an ancestor (a card, a dialog) lies over the
+  // window the widget draws on.
+  for (bool deeper = true; deeper;) {
+    deeper = false;
+    GList* children = gdk_window_get_children(window);
+    for (GList* child = children; child != nullptr; child = child->next) {
+      auto* candidate = GDK_WINDOW(child->data);
+      if (!gdk_window_is_visible(candidate) || gdk_window_has_native(candidate)) continue;
+      int left = 0;
+      int top = 0;
+      gdk_window_get_position(candidate, &left, &top);
+      if (x < left || y < top || x >= left + gdk_window_get_width(candidate) ||
+          y >= top + gdk_window_get_height(candidate)) {
+        continue;
+      }
+      window = candidate;
+      x -= left;
+      y -= top;
+      deeper = true;
+      break;
+    }
+    g_list_free(children);
+  }
   return window;
 }
 
@@ -102,6 +126,19 @@ void sendScroll(Gtk::Widget& widget, GdkScrollDirection direction) {
 
 void typeKeys(Gtk::Window& window, const std::string& text) {
   for (gunichar character : Glib::ustring(text)) sendKey(window, gdk_unicode_to_keyval(character));
+}
+
+void sendFocusChange(Gtk::Window& window, bool in) {
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window.gobj()));
+  if (gdkWindow == nullptr) return;
+  GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdkWindow));
+  GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
+  focus->focus_change.window = GDK_WINDOW(g_object_ref(gdkWindow));
+  focus->focus_change.send_event = TRUE;
+  focus->focus_change.in = in;
+  gdk_event_set_device(focus, gdk_seat_get_keyboard(seat));
+  gtk_main_do_event(focus);
+  gdk_event_free(focus);
 }
 
 }  // namespace vorn::test

@@ -25,5 +25,8 @@ void sendDrag(Gtk::Widget& widget, double x, double y, double dx, double dy);
 void sendScroll(Gtk::Widget& widget, GdkScrollDirection direction);
 // Types `text` key by key into whatever has the keyboard focus.
 void typeKeys(Gtk::Window& window, const std::string& text);
+// Tells GTK the window gained (or lost) the keyboard focus, as the window
+// manager would when the user switches windows.
+void sendFocusChange(Gtk::Window& window, bool in);
 
 }  // namespace vorn::test

@@ -132,15 +132,7 @@ void sendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
   // Keys go to the window the user works in. Tests run side by side on one
   // display, where the window under the pointer has the focus, so another
   // test's window may just have taken it: tell GTK this one has it again.
-  if (!window.is_active()) {
-    GdkEvent* focus = gdk_event_new(GDK_FOCUS_CHANGE);
-    focus->focus_change.window = GDK_WINDOW(g_object_ref(gdkWindow));
-    focus->focus_change.send_event = TRUE;
-    focus->focus_change.in = TRUE;
-    gdk_event_set_device(focus, gdk_seat_get_keyboard(seat));
-    gtk_main_do_event(focus);
-    gdk_event_free(focus);
-  }
+  if (!window.is_active()) sendFocusChange(window, true);
   for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
     GdkEvent* event = gdk_event_new(type);
     event->key.window = GDK_WINDOW(g_object_ref(gdkWindow));

@@ -66,7 +66,7 @@ TEST_F(AvatarDiscoveryCardTest, ATapDoesWhatTheInputsSay) {
       {"no url", std::nullopt, std::nullopt, {}, {}, "send-to-symbolic"},
       {"empty url", "", std::nullopt, {}, {}, "send-to-symbolic"},
       {"unused code", std::nullopt, codeOf("FREE-1", false), {}, {"FREE-1"}, "document-send-symbolic"},
-      {"used code", "", codeOf("USED-1", true), {}, {"USED-1"}, "dialog-information-symbolic"},
+      {"used code", "", codeOf("USED-1", true), {}, {"USED-1"}, "help-about-symbolic"},
       {"a url wins over the code", store, codeOf("FREE-2", false), {store}, {}, "document-send-symbolic"},
       {"not a web address", "file:///etc/passwd", std::nullopt, {}, {}, "send-to-symbolic"},
       {"custom scheme", "steam://run/1", std::nullopt, {}, {}, "send-to-symbolic"},

@@ -57,9 +57,7 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
   column_.pack_start(refresh_, Gtk::PACK_EXPAND_WIDGET);
 
   engine::styleFab(refreshButton_, "view-refresh-symbolic", "Refresh");
-  refreshButton_.set_halign(Gtk::ALIGN_END);
-  refreshButton_.set_valign(Gtk::ALIGN_END);
-  engine::setMargins(refreshButton_, kGap);
+  engine::floatAtBottomEnd(refreshButton_, kGap);
   refreshHandle_.drive(refreshButton_);
 
   root_.add(column_);

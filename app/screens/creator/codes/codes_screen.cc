@@ -121,9 +121,7 @@ CodesScreen::CodesScreen()
   searchBar_.signalSubmit().connect([this] { tasks().spawn(search()); });
 
   engine::styleFab(refreshButton_, "view-refresh-symbolic", "Refresh");
-  refreshButton_.set_halign(Gtk::ALIGN_END);
-  refreshButton_.set_valign(Gtk::ALIGN_END);
-  engine::setMargins(refreshButton_, kGap);
+  engine::floatAtBottomEnd(refreshButton_, kGap);
   refreshHandle_.drive(refreshButton_);
 
   root_.add(refresh_);

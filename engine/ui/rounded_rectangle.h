@@ -4,10 +4,10 @@
 
 #include <cairomm/context.h>
 
-namespace vorn {
+namespace vorn::engine {
 
 // Adds the path of a width × height rectangle at the origin whose corners have
 // `radius` (capped at half the shorter side) to `cr`.
 void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height, double radius);
 
-}  // namespace vorn
+}  // namespace vorn::engine

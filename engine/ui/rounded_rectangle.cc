@@ -1,9 +1,9 @@
-#include "app/widgets/rounded_rectangle.h"
+#include "engine/ui/rounded_rectangle.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vorn {
+namespace vorn::engine {
 
 void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height, double radius) {
   const double r = std::max(0.0, std::min({radius, width / 2, height / 2}));
@@ -15,4 +15,4 @@ void roundedRectangle(const Cairo::RefPtr<Cairo::Context>& cr, double width, dou
   cr->close_path();
 }
 
-}  // namespace vorn
+}  // namespace vorn::engine
