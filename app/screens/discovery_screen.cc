@@ -33,6 +33,7 @@ DiscoveryScreen::DiscoveryScreen()
       grid_(kCellSize, kCellSize),
       options_({&shuffleButton_, &refreshButton_}) {
   grid_.set_hexpand(true);
+  grid_.set_margin_bottom(96);  // the last row scrolls clear of the options
   refresh_.setContent(grid_);
   root_.add(refresh_);
 

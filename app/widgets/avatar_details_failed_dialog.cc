@@ -8,9 +8,9 @@
 
 namespace vorn {
 
-void showAvatarDetailsFailed(engine::Page& page) {
+bool showAvatarDetailsFailed(engine::Page& page) {
   engine::Navigator* navigator = page.navigator();
-  if (!page.mounted() || navigator == nullptr || navigator->top() != &page) return;
+  if (!page.mounted() || navigator == nullptr || navigator->top() != &page) return false;
   auto dialog = std::make_unique<engine::AlertDialog>("", "Failed to obtain avatar details");
   engine::AlertDialog& shown = *dialog;
   // The dialog lives on the page's route, so while it is open the page is
@@ -24,6 +24,7 @@ void showAvatarDetailsFailed(engine::Page& page) {
       },
       engine::AlertDialog::ButtonStyle::elevated);
   navigator->showDialog(std::move(dialog));
+  return true;
 }
 
 }  // namespace vorn

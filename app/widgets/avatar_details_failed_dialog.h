@@ -9,8 +9,9 @@ class Page;
 
 namespace vorn {
 
-// Opens the dialog over `page`, which must be the top page of its navigator
-// (a page covered by another shows nothing).
-void showAvatarDetailsFailed(engine::Page& page);
+// Opens the dialog over `page` when it is the top page of its navigator.
+// False when it is covered by another (or gone): a page that wants the
+// dialog seen shows it again once it is uncovered.
+bool showAvatarDetailsFailed(engine::Page& page);
 
 }  // namespace vorn

@@ -1,9 +1,25 @@
 #include "engine/ui/app_bar.h"
 
+#include <pangomm/attrlist.h>
+#include <pangomm/layout.h>
+
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn::engine {
+namespace {
+
+// The size of .m3-title-large, the title's size before it is scaled down.
+constexpr double kTitleSize = 22;
+
+Pango::AttrList sizeAttributes(double pixels) {
+  Pango::AttrList attributes;
+  auto size = Pango::Attribute::create_attr_size_absolute(static_cast<int>(pixels * PANGO_SCALE));
+  attributes.insert(size);
+  return attributes;
+}
+
+}  // namespace
 
 AppBar::AppBar(const std::string& title)
     : Gtk::Box(Gtk::ORIENTATION_HORIZONTAL, 8), actions_(Gtk::ORIENTATION_HORIZONTAL, 4) {
@@ -26,7 +42,38 @@ AppBar::AppBar(const std::string& title)
   setTitle(title);
 }
 
-void AppBar::setTitle(const std::string& title) { title_.set_text(title); }
+void AppBar::setTitle(const std::string& title) {
+  if (title == title_.get_text()) return;
+  title_.set_text(title);
+  if (!scalesTitle_) return;
+  fittedWidth_ = -1;
+  fitTitle(title_.get_allocated_width());
+}
+
+void AppBar::scaleTitleToFit() {
+  if (scalesTitle_) return;
+  scalesTitle_ = true;
+  // The title fills the bar's free width, so its allocation is the room to
+  // fit; it never widens the window.
+  title_.set_halign(Gtk::ALIGN_FILL);
+  title_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) { fitTitle(allocation.get_width()); });
+  fitTitle(title_.get_allocated_width());
+}
+
+void AppBar::fitTitle(int width) {
+  if (width <= 1 || width == fittedWidth_) return;
+  fittedWidth_ = width;
+  Glib::RefPtr<Pango::Layout> layout = title_.create_pango_layout(title_.get_text());
+  Pango::AttrList full = sizeAttributes(kTitleSize);
+  layout->set_attributes(full);
+  int natural = 0;
+  int height = 0;
+  layout->get_pixel_size(natural, height);
+  // A few pixels of room, so rounding never pushes the text into its ellipsis.
+  const double scale = natural + 4 <= width ? 1.0 : static_cast<double>(width - 4) / natural;
+  Pango::AttrList scaled = sizeAttributes(kTitleSize * (scale > 0 ? scale : 1.0));
+  title_.set_attributes(scaled);
+}
 
 void AppBar::setLeading(Leading leading) {
   leadingMode_ = leading;

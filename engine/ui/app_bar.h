@@ -2,7 +2,8 @@
 //
 //   AppBar (Gtk::Box .m3-app-bar, horizontal)
 //   ├── leading_ (icon button: back arrow "Back", or "X" "Close")
-//   ├── title_ (.m3-title-large, takes the free width)
+//   ├── title_ (.m3-title-large, takes the free width; cut short with an
+//   │           ellipsis, or scaled down to fit)
 //   └── actions_ (the page's action widgets, in the order added)
 //
 // By default the leading button follows the route that shows the page: none
@@ -27,6 +28,9 @@ class AppBar : public Gtk::Box {
   explicit AppBar(const std::string& title = {});
 
   void setTitle(const std::string& title);
+  // From now on the title is scaled down until it fits the bar's free width,
+  // instead of being cut short with an ellipsis.
+  void scaleTitleToFit();
   std::string title() const { return title_.get_text(); }
   void setLeading(Leading leading);
   // Replaces what the leading button does (default: back navigation).
@@ -43,12 +47,16 @@ class AppBar : public Gtk::Box {
  private:
   void updateLeading();
   void onLeadingClicked();
+  void fitTitle(int width);
 
   Gtk::Button leading_;
   Gtk::Label title_;
   Gtk::Box actions_;
   Leading leadingMode_ = Leading::automatic;
   std::function<void()> onLeading_;
+  bool scalesTitle_ = false;
+  // The width the title was last fitted to; -1 when it must be fitted again.
+  int fittedWidth_ = -1;
 };
 
 }  // namespace vorn::engine

@@ -144,7 +144,10 @@ bool Navigator::pop() {
   std::function<void()> onPopped = std::move(frame->options().onPopped);
   // The frame may hold the widget whose handler is popping; it goes later.
   Glib::signal_idle().connect_once([frame] {});
+  Page* uncovered = beneath.page();
   if (onPopped) onPopped();
+  // onPopped may have pushed or popped a page; only the one on top is told.
+  if (top() == uncovered) uncovered->uncovered();
   return true;
 }
 

@@ -49,6 +49,9 @@ class Page {
   // False refuses back navigation (Escape, Alt+Left, the app bar's back
   // button); the page can still close itself with Navigator::pop().
   virtual bool canPop() { return true; }
+  // Runs when the page above this one was popped and this page is on top
+  // again: what it put off while covered (closing, a dialog) happens now.
+  virtual void uncovered() {}
 
   // Schedules one redraw on the main loop; several requests before it runs
   // make one redraw. Nothing happens once the page is unmounted.

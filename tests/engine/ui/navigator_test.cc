@@ -195,6 +195,26 @@ TEST_F(NavigatorTest, OnPoppedRunsAfterThePageBeneathIsBack) {
   EXPECT_EQ(seen, std::vector<std::string>{"/ shown"});
 }
 
+TEST_F(NavigatorTest, APageIsToldWhenItIsOnTopAgain) {
+  auto home = std::make_shared<PageLog>();
+  auto second = std::make_shared<PageLog>();
+  navigator().setHome([home] { return std::make_unique<TestPage>("Home", home); });
+  navigator().push(std::make_unique<TestPage>("Second", second));
+  navigator().push(std::make_unique<TestPage>("Third"));
+  EXPECT_EQ(second->uncovered, 0);
+  navigator().pop();
+  EXPECT_EQ(second->uncovered, 1);
+  EXPECT_EQ(home->uncovered, 0);
+
+  // A page pushed while the one above goes keeps the one beneath covered.
+  RouteOptions options;
+  options.onPopped = [&] { navigator().push(std::make_unique<TestPage>("Fourth")); };
+  navigator().push(std::make_unique<TestPage>("Third"), std::move(options));
+  navigator().pop();
+  EXPECT_EQ(second->uncovered, 1);
+  EXPECT_EQ(navigator().depth(), 3u);
+}
+
 // A page with a task that waits on a gate, or on a timer.
 class WaitingPage : public TestPage {
  public:

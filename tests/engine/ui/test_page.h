@@ -18,6 +18,7 @@ struct PageLog {
   int redraws = 0;
   int disposes = 0;
   int destroyed = 0;
+  int uncovered = 0;
 };
 
 class TestPage : public Page {
@@ -35,6 +36,7 @@ class TestPage : public Page {
   void initState() override { ++log_->initStates; }
   void redraw() override { ++log_->redraws; }
   void dispose() override { ++log_->disposes; }
+  void uncovered() override { ++log_->uncovered; }
   bool canPop() override { return allowPop; }
 
   bool allowPop = true;

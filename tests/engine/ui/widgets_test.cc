@@ -167,5 +167,31 @@ TEST_F(WidgetsTest, AppBarActionsAndExplicitLeading) {
   EXPECT_EQ(test::findByAccessibleName(bar, "Close"), nullptr);
 }
 
+TEST_F(WidgetsTest, AScaledTitleShrinksToTheBarInsteadOfLosingItsEnd) {
+  navigator().setHome([] { return std::make_unique<TestPage>("Home"); });
+  auto* page = static_cast<TestPage*>(navigator().top());
+  AppBar bar;
+  bar.scaleTitleToFit();
+  page->box_.pack_start(bar, Gtk::PACK_SHRINK);
+  bar.show();
+  const std::string longTitle = "Editing Avatar " + std::string(120, 'W');
+  for (const std::string& title : {std::string("Short"), longTitle}) {
+    SCOPED_TRACE(title.size());
+    bar.setTitle(title);
+    Gtk::Label& label = bar.titleLabel();
+    ASSERT_TRUE(test::runUntil([&] {
+      int width = 0;
+      int height = 0;
+      label.get_layout()->get_pixel_size(width, height);
+      return label.get_allocated_width() > 1 && width <= label.get_allocated_width();
+    }));
+    EXPECT_FALSE(label.get_layout()->is_ellipsized());
+    EXPECT_EQ(label.get_text(), title);
+    // The window kept its width.
+    EXPECT_LE(window().get_allocated_width(), 800);
+  }
+  page->box_.remove(bar);
+}
+
 }  // namespace
 }  // namespace vorn::engine

@@ -28,6 +28,7 @@ constexpr int kCardWidth = 500;
 // the view.
 constexpr int kCardHeight = 140;
 constexpr int kGap = 16;
+constexpr int kVersionsMinWidth = 200;
 
 Gtk::Image* makeIcon(const std::string& iconName) {
   auto* icon = Gtk::make_managed<Gtk::Image>();
@@ -50,6 +51,9 @@ AvatarScreen::AvatarScreen()
       cards_(kCardWidth + kGap, kCardHeight + kGap, 1),
       options_({&refreshButton_, &createButton_}) {
   versions_.get_accessible()->set_name("Unity Version");
+  // Wide enough to read as a drop-down even when it holds only the empty
+  // item (no editor installed yet).
+  versions_.set_size_request(kVersionsMinWidth, -1);
   versions_.signal_changed().connect([this] {
     if (fillingVersions_) return;
     const std::string chosen = versions_.get_active_id();

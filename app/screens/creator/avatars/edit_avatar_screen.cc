@@ -189,7 +189,9 @@ void AvatarEditScreen::buildTagBoxes() {
 void AvatarEditScreen::buildBody() {
   // Side by side when the window is wide enough, else one under the other.
   body_.set_selection_mode(Gtk::SELECTION_NONE);
-  body_.set_homogeneous(true);
+  // Not homogeneous: one under the other, each row is as tall as its own
+  // child, so no blank is left below the thumbnail.
+  body_.set_homogeneous(false);
   body_.set_min_children_per_line(1);
   body_.set_max_children_per_line(2);
   body_.set_halign(Gtk::ALIGN_CENTER);
@@ -203,6 +205,8 @@ void AvatarEditScreen::buildBody() {
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.add(body_);
   scroller_.set_vexpand(true);
+  // A long name shrinks the title rather than losing its end.
+  appBar_.scaleTitleToFit();
   column_.pack_start(appBar_, Gtk::PACK_SHRINK);
   column_.pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
 }

@@ -3,8 +3,8 @@
 #include <glibmm/main.h>
 #include <gtkmm/cssprovider.h>
 #include <pangomm/attrlist.h>
-#include <pangomm/layout.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -22,16 +22,11 @@
 namespace vorn {
 namespace {
 
-// The size of the bar's title (.m3-title-large) before it is scaled down.
-constexpr double kTitleSize = 22;
+// The column is at most this wide, and narrows to show the whole page in a
+// short or narrow window, down to the smallest width that still reads.
 constexpr int kColumnWidth = 560;
-
-Pango::AttrList sizeAttributes(double pixels) {
-  Pango::AttrList attributes;
-  auto size = Pango::Attribute::create_attr_size_absolute(static_cast<int>(pixels * PANGO_SCALE));
-  attributes.insert(size);
-  return attributes;
-}
+constexpr int kMinColumnWidth = 280;
+constexpr int kColumnMargin = 16;
 
 // Fetches the buyer's codes into the shared list, whether or not a page
 // still shows them; it holds the list itself so the result has a home.
@@ -46,18 +41,14 @@ PublishScreen::PublishScreen(VrcCode code)
     : code_(std::move(code)),
       codeController_(Gtk::EntryBuffer::create(code_.code)),
       root_(Gtk::ORIENTATION_VERTICAL),
+      clamp_(kColumnWidth),
       column_(Gtk::ORIENTATION_VERTICAL, 16),
       codeField_(code_.code, codeController_, "Code"),
       image_(code_.avatar.id, false),
       terms_(Gtk::ORIENTATION_HORIZONTAL),
       agree_("You agree to Vrchats "),
       uploaded_("Avatar has been uploaded") {
-  // The title shrinks to the bar's width instead of widening the window.
-  // It fills the bar's free width, so its allocation is the room to fit.
-  Gtk::Label& title = appBar_.titleLabel();
-  title.set_halign(Gtk::ALIGN_FILL);
-  title.set_ellipsize(Pango::ELLIPSIZE_END);
-  title.signal_size_allocate().connect([this](Gtk::Allocation& allocation) { fitTitle(allocation.get_width()); });
+  appBar_.scaleTitleToFit();
 
   image_.set_hexpand(true);
   imageCard_.add(image_);
@@ -90,10 +81,9 @@ PublishScreen::PublishScreen(VrcCode code)
   uploaded_.get_style_context()->add_class("m3-title-medium");
 
   // A readable width: the picture stays a picture, not a wall.
-  column_.set_size_request(kColumnWidth, -1);
-  column_.set_halign(Gtk::ALIGN_CENTER);
-  column_.set_margin_top(16);
-  column_.set_margin_bottom(16);
+  clamp_.add(column_);
+  column_.set_margin_top(kColumnMargin);
+  column_.set_margin_bottom(kColumnMargin);
   column_.pack_start(codeField_, Gtk::PACK_SHRINK);
   column_.pack_start(imageCard_, Gtk::PACK_SHRINK);
   column_.pack_start(terms_, Gtk::PACK_SHRINK);
@@ -105,7 +95,17 @@ PublishScreen::PublishScreen(VrcCode code)
   spinner_.set_valign(Gtk::ALIGN_CENTER);
   spinner_.start();
   scroll_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-  scroll_.add(column_);
+  // Where the page must still scroll, the scroll bar stays in sight.
+  scroll_.set_overlay_scrolling(false);
+  scroll_.add(clamp_);
+  scroll_.signal_size_allocate().connect([this](Gtk::Allocation& room) {
+    // Resized after this layout pass, never inside it.
+    fitColumnSoon_.disconnect();
+    fitColumnSoon_ = Glib::signal_idle().connect([this, room] {
+      fitColumn(room.get_height());
+      return false;
+    });
+  });
   overlay_.add(scroll_);
   overlay_.add_overlay(spinner_);
   // The column stays usable while the indicator turns above it.
@@ -128,13 +128,7 @@ void PublishScreen::redraw() {
     closeSoon();
     return;
   }
-  const std::string title = entry->avatar.name + " by " + creator_;
-  if (title != fittedTitle_) {
-    appBar_.setTitle(title);
-    fittedTitle_ = title;
-    fittedWidth_ = -1;
-    fitTitle(appBar_.titleLabel().get_allocated_width());
-  }
+  appBar_.setTitle(entry->avatar.name + " by " + creator_);
   codeField_.setCopiedText(entry->code);
 
   const bool unused = !entry->used;
@@ -153,14 +147,14 @@ engine::Task<void> PublishScreen::getAvatarDetails() {
   // A path would resolve "." and ".." to another address: refused here,
   // as an unknown code would be.
   if (engine::isDotSegment(code_.code)) {
-    showAvatarDetailsFailed(*this);
+    reportDetailsFailed();
     co_return;
   }
   // No session and no header of ours: the summary is public.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
       engine::HttpRequest::get(settings().apiBase + "/link/avatar/" + engine::encodePathSegment(code_.code)));
   if (response.status != 200) {
-    showAvatarDetailsFailed(*this);
+    reportDetailsFailed();
     co_return;
   }
   // A summary without a text creator leaves the page loading.
@@ -170,9 +164,38 @@ engine::Task<void> PublishScreen::getAvatarDetails() {
   requestRedraw();
 }
 
+void PublishScreen::reportDetailsFailed() { detailsFailedUnseen_ = !showAvatarDetailsFailed(*this); }
+
+// Back from the uploading page: a code that left the list meanwhile closes
+// the page, and a refusal that came while it was covered is shown now.
+void PublishScreen::uncovered() {
+  if (!codes_->find(code_.code)) {
+    closeSoon();
+    return;
+  }
+  if (detailsFailedUnseen_) reportDetailsFailed();
+}
+
 void PublishScreen::startUpload() {
   if (!agreed_) return;
   navigator()->push(std::make_unique<UploadingScreen>(code_.avatar.name, code_.avatar.id, code_));
+}
+
+void PublishScreen::fitColumn(int viewHeight) {
+  // The height of everything but the picture, which is 4:3 of the width.
+  int others = 2 * kColumnMargin;
+  int shown = 0;
+  for (Gtk::Widget* child : column_.get_children()) {
+    if (!child->get_visible() || child == &imageCard_) continue;
+    int minimum = 0;
+    int natural = 0;
+    child->get_preferred_height(minimum, natural);
+    others += natural;
+    ++shown;
+  }
+  others += column_.get_spacing() * shown;
+  // The clamp narrows it further in a narrow window.
+  clamp_.setMaximumWidth(std::clamp((viewHeight - others) * 4 / 3, kMinColumnWidth, kColumnWidth));
 }
 
 void PublishScreen::closeSoon() {
@@ -184,22 +207,6 @@ void PublishScreen::closeSoon() {
     closing_ = false;
     return false;
   }));
-}
-
-void PublishScreen::fitTitle(int width) {
-  if (width <= 1 || width == fittedWidth_) return;
-  fittedWidth_ = width;
-  Gtk::Label& title = appBar_.titleLabel();
-  Glib::RefPtr<Pango::Layout> layout = title.create_pango_layout(title.get_text());
-  Pango::AttrList full = sizeAttributes(kTitleSize);
-  layout->set_attributes(full);
-  int natural = 0;
-  int height = 0;
-  layout->get_pixel_size(natural, height);
-  // A few pixels of room, so rounding never pushes the text into its ellipsis.
-  const double scale = natural + 4 <= width ? 1.0 : static_cast<double>(width - 4) / natural;
-  Pango::AttrList scaled = sizeAttributes(kTitleSize * (scale > 0 ? scale : 1.0));
-  title.set_attributes(scaled);
 }
 
 }  // namespace vorn

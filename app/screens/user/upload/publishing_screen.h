@@ -9,8 +9,9 @@
 //   root_ (vertical)
 //   ├── appBar_  avatar name + " by " + creator (scaled down to fit)
 //   └── overlay_
-//       ├── scroll_ (vertical scrolling; the picture is as wide as the page)
-//       │   └── column_ (vertical)
+//       ├── scroll_ (vertical scrolling, scroll bar always in sight)
+//       │   └── clamp_ (at most 560 wide, less when the window is short)
+//       │       └── column_ (vertical; the picture is as wide as it)
 //       │       ├── codeField_  ClipboardField "Code"
 //       │       ├── imageCard_  card with the avatar's thumbnail
 //       │       ├── terms_      (unused code) agree_ "You agree to Vrchats " +
@@ -39,17 +40,20 @@
 #include "engine/ui/app_bar.h"
 #include "engine/ui/card.h"
 #include "engine/ui/page.h"
+#include "engine/ui/width_clamp.h"
 
 namespace vorn {
 
 class PublishScreen : public engine::Page {
  public:
   explicit PublishScreen(VrcCode code);
+  ~PublishScreen() override { fitColumnSoon_.disconnect(); }
 
   Gtk::Widget& widget() override { return root_; }
   void initState() override;
   void redraw() override;
   void dispose() override;
+  void uncovered() override;
 
   const VrcCode& code() const { return code_; }
   const std::string& creator() const { return creator_; }
@@ -59,11 +63,14 @@ class PublishScreen : public engine::Page {
  private:
   // The avatar summary of the code, for its creator's name.
   engine::Task<void> getAvatarDetails();
+  // The refusal's dialog, now or once the page is on top again.
+  void reportDetailsFailed();
   void startUpload();
   // The page closes itself from the main loop, never inside a redraw.
   void closeSoon();
-  // Scales the title down until it fits the bar's free width.
-  void fitTitle(int width);
+  // Narrows the column (and so the picture) until the page fits the view's
+  // height.
+  void fitColumn(int viewHeight);
 
   VrcCode code_;
   Glib::RefPtr<Gtk::EntryBuffer> codeController_;
@@ -71,6 +78,7 @@ class PublishScreen : public engine::Page {
   bool loading_ = true;
   bool agreed_ = false;
   bool closing_ = false;
+  bool detailsFailedUnseen_ = false;
 
   engine::ScopedShared<VrcCodeState>::Watch codes_;
 
@@ -78,6 +86,7 @@ class PublishScreen : public engine::Page {
   engine::AppBar appBar_;
   Gtk::Overlay overlay_;
   Gtk::ScrolledWindow scroll_;
+  engine::WidthClamp clamp_;
   Gtk::Box column_;
   ClipboardField codeField_;
   engine::Card imageCard_;
@@ -88,8 +97,7 @@ class PublishScreen : public engine::Page {
   Gtk::Button start_;
   Gtk::Label uploaded_;
   Gtk::Spinner spinner_;
-  std::string fittedTitle_;
-  int fittedWidth_ = -1;
+  sigc::connection fitColumnSoon_;
 };
 
 }  // namespace vorn

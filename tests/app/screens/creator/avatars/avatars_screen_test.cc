@@ -98,6 +98,9 @@ TEST_F(AvatarScreenTest, AnEditorsFolderThatCannotBeListedLeavesOnlyTheEmptyItem
   store("unity", folder_.path() + "/no-such-folder");
   open(0);
   EXPECT_EQ(versionBox().get_model()->children().size(), 1u);
+  // Still a drop-down to read, not a bare arrow.
+  settle(versionBox());
+  EXPECT_GE(versionBox().get_allocated_width(), 200);
 }
 
 TEST_F(AvatarScreenTest, AnEmptyListingShowsTheHelpLine) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/scrolledwindow.h>
 #include <gtkmm/spinner.h>
 
 #include <memory>
@@ -156,6 +157,68 @@ TEST_F(PublishScreenTest, ACodeGoneFromTheSharedListClosesThePage) {
   std::vector<VrcCode> without = {listed("PUB-DRAK-2")};
   codes_->setCodes(without);
   ASSERT_TRUE(runUntil([&] { return closed(); }));
+}
+
+// While another page covers the publish page, it can neither close nor
+// show a dialog; both wait until it is on top again.
+TEST_F(PublishScreenTest, ACodeThatLeftTheListWhileCoveredClosesThePageOnReturn) {
+  addCode("PUB-AURO-1", kAurora, Holder::buyer);
+  addCode("PUB-DRAK-2", kDrake, Holder::buyer);
+  open("PUB-AURO-1");
+  summaryRead();
+  navigator().push(std::make_unique<BeneathPage>());
+  codes_->setCodes({listed("PUB-DRAK-2")});
+  drainPending();
+  EXPECT_EQ(navigator().depth(), 3u);
+
+  navigator().pop();
+  ASSERT_TRUE(runUntil([&] { return closed(); }));
+}
+
+TEST_F(PublishScreenTest, ARefusalThatCameWhileCoveredIsShownOnReturn) {
+  addCode("PUB-AURO-1", kAurora, Holder::buyer);
+  standin::Fault refused;
+  refused.service = "api";
+  refused.method = "GET";
+  refused.pathPattern = "/link/avatar/*";
+  refused.status = 404;
+  refused.delayMs = 300;
+  standIn_.faults().add(refused);
+  open("PUB-AURO-1");
+  navigator().push(std::make_unique<BeneathPage>());
+  waitForHeldReplies(engine::HttpRequest::get(settings().apiBase + "/link/avatar/PROBE"));
+  drainPending();
+  EXPECT_EQ(findByText(window(), kNoDetails), nullptr);
+
+  navigator().pop();
+  ASSERT_TRUE(waitForText(kNoDetails));
+  press("Return");
+  ASSERT_TRUE(runUntil([&] { return closed() && navigator().openDialogs() == 0; }));
+}
+
+// In a small window the picture narrows so that the terms box and "Start
+// upload" stay in sight without scrolling.
+TEST_F(PublishScreenTest, TheWholePageFitsASmallWindow) {
+  addCode("PUB-AURO-1", kAurora, Holder::buyer);
+  window().resize(480, 480);
+  open("PUB-AURO-1");
+  summaryRead();
+  Gtk::Widget* start = startButton();
+  ASSERT_NE(start, nullptr);
+  auto* scroller = findByType<Gtk::ScrolledWindow>(page_->widget());
+  ASSERT_NE(scroller, nullptr);
+  auto bottomOfStart = [&] {
+    int x = 0;
+    int y = 0;
+    start->translate_coordinates(*scroller, 0, start->get_allocated_height(), x, y);
+    return y;
+  };
+  EXPECT_TRUE(runUntil([&] {
+    return window().get_allocated_width() <= 480 && scroller->get_allocated_height() > 1 &&
+           bottomOfStart() <= scroller->get_allocated_height();
+  })) << "window " << window().get_allocated_width() << "×" << window().get_allocated_height()
+       << ", bottom of Start upload " << bottomOfStart() << ", view " << scroller->get_allocated_height();
+  EXPECT_NE(termsBox(), nullptr);
 }
 
 TEST_F(PublishScreenTest, ARefusedSummaryOffersReturn) {
