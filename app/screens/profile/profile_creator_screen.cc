@@ -117,6 +117,10 @@ ProfileCreatorScreen::ProfileCreatorScreen()
   engine::styleFab(save_, "media-floppy-symbolic", "Save");
   engine::floatAtBottomEnd(save_);
   save_.signal_clicked().connect([this] { save(); });
+  // Enter in an editable line saves, as the button does.
+  for (engine::TextField* field : {&username_, &email_, &gumroad_, &shopify_}) {
+    field->signalSubmit().connect([this] { save(); });
+  }
   save_.set_no_show_all(true);
 
   root_.add(column_);

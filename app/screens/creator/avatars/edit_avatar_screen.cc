@@ -86,6 +86,10 @@ AvatarEditScreen::AvatarEditScreen(std::shared_ptr<Avatar> avatar, std::function
   engine::styleFab(save_, "media-floppy-symbolic", "Save avatar details");
   engine::floatAtBottomEnd(save_);
   save_.signal_clicked().connect([this] { tasks().spawn(save()); });
+  // Enter in a line of the form saves, as the button does.
+  for (engine::TextField* field : {&name_, &url_}) {
+    field->signalSubmit().connect([this] { tasks().spawn(save()); });
+  }
 
   root_.add(column_);
   root_.add_overlay(save_);

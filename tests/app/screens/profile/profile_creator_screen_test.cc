@@ -177,6 +177,26 @@ TEST_F(ProfileCreatorScreenTest, AnUnsavedChangeIsNotReportedAsSaved) {
   }
 }
 
+TEST_F(ProfileCreatorScreenTest, EnterInAnEditableLineSaves) {
+  openSignedIn();
+  for (const char* label : {"Username", "Email", "Gumroad", "Shopify"}) {
+    SCOPED_TRACE(label);
+    const std::size_t before = requestsTo("api", "POST", "/account").size();
+    entry(label).grab_focus();
+    sendKey(window(), GDK_KEY_Return);
+    ASSERT_TRUE(runUntil([&] { return findByText(window(), "Saved") != nullptr; }));
+    EXPECT_EQ(requestsTo("api", "POST", "/account").size(), before + 1);
+    navigator().maybePop();
+    ASSERT_TRUE(runUntil([&] { return navigator().openDialogs() == 0; }));
+  }
+  // Enter in the read-only key shows it and saves nothing.
+  const std::size_t before = requestsTo("api", "POST", "/account").size();
+  entry("Api key").grab_focus();
+  sendKey(window(), GDK_KEY_Return);
+  drainPending();
+  EXPECT_EQ(requestsTo("api", "POST", "/account").size(), before);
+}
+
 TEST_F(ProfileCreatorScreenTest, ViewGumroadProductsOpensTheAuthorizationPage) {
   Settings pointed = settings();
   pointed.gumroadAuthorizeUrl = "https://gumroad.invalid/oauth/authorize";

@@ -232,6 +232,21 @@ TEST_F(AvatarEditTest, SavesTheFormByteForByte) {
   }
 }
 
+TEST_F(AvatarEditTest, EnterInTheNameOrUrlSaves) {
+  for (const char* label : {"Name", "Store page url"}) {
+    SCOPED_TRACE(label);
+    newWindow();
+    record_.reset();
+    saved_ = 0;
+    open(102);
+    const std::size_t before = saves().size();
+    entry(label).grab_focus();
+    sendKey(window(), GDK_KEY_Return);
+    ASSERT_TRUE(runUntil([&] { return saved_ == 1 && pageClosed(); }));
+    EXPECT_EQ(saves().size(), before + 1);
+  }
+}
+
 TEST_F(AvatarEditTest, ARefusedSaveKeepsThePageOpen) {
   open(102);
   typeInto(entry("Name"), "Renamed");
