@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/platform/application_notifications.h"
 #include "engine/platform/build_version_source.h"
 #include "engine/platform/gio_files.h"
 #include "engine/platform/gio_processes.h"
@@ -34,6 +35,7 @@ Processes& Platform::processes() { return orCreate<GioProcesses>(processes_); }
 Files& Platform::files() { return orCreate<GioFiles>(files_); }
 AppVersionSource& Platform::appVersion() { return orCreate<BuildVersionSource>(appVersion_); }
 DeepLinkSource& Platform::deepLinks() { return orCreate<DeepLinkSource>(deepLinks_); }
+Notifications& Platform::notifications() { return orCreate<ApplicationNotifications>(notifications_); }
 
 void Platform::setSecretStore(std::unique_ptr<SecretStore> service) { secretStore_ = std::move(service); }
 void Platform::setUrlOpener(std::unique_ptr<UrlOpener> service) { urlOpener_ = std::move(service); }
@@ -43,6 +45,7 @@ void Platform::setProcesses(std::unique_ptr<Processes> service) { processes_ = s
 void Platform::setFiles(std::unique_ptr<Files> service) { files_ = std::move(service); }
 void Platform::setAppVersion(std::unique_ptr<AppVersionSource> service) { appVersion_ = std::move(service); }
 void Platform::setDeepLinks(std::unique_ptr<DeepLinkSource> service) { deepLinks_ = std::move(service); }
+void Platform::setNotifications(std::unique_ptr<Notifications> service) { notifications_ = std::move(service); }
 
 void Platform::reset() {
   secretStore_.reset();
@@ -53,6 +56,7 @@ void Platform::reset() {
   files_.reset();
   appVersion_.reset();
   deepLinks_.reset();
+  notifications_.reset();
 }
 
 }  // namespace vorn::engine

@@ -13,6 +13,7 @@
 #include "engine/platform/deep_link_source.h"
 #include "engine/platform/file_chooser.h"
 #include "engine/platform/files.h"
+#include "engine/platform/notifications.h"
 #include "engine/platform/processes.h"
 #include "engine/platform/secret_store.h"
 #include "engine/platform/url_opener.h"
@@ -34,6 +35,7 @@ class Platform {
   Files& files();
   AppVersionSource& appVersion();
   DeepLinkSource& deepLinks();
+  Notifications& notifications();
 
   void setSecretStore(std::unique_ptr<SecretStore> service);
   void setUrlOpener(std::unique_ptr<UrlOpener> service);
@@ -43,6 +45,7 @@ class Platform {
   void setFiles(std::unique_ptr<Files> service);
   void setAppVersion(std::unique_ptr<AppVersionSource> service);
   void setDeepLinks(std::unique_ptr<DeepLinkSource> service);
+  void setNotifications(std::unique_ptr<Notifications> service);
 
   // Drops every service, so the next use creates the real ones again.
   // For tests, between cases.
@@ -59,6 +62,7 @@ class Platform {
   std::unique_ptr<Files> files_;
   std::unique_ptr<AppVersionSource> appVersion_;
   std::unique_ptr<DeepLinkSource> deepLinks_;
+  std::unique_ptr<Notifications> notifications_;
 };
 
 }  // namespace vorn::engine

@@ -1,5 +1,6 @@
 #include "app/screens/user/upload/publish_run.h"
 
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -42,6 +43,12 @@ const PublishRun::FilePlan kAndroidBundle{
     {UploadType::rsync, std::nullopt, VornUploadType::androidSignature, true,
      "Failed to start android asset bundle signature upload", "Failed to upload android asset bundle signature"}};
 
+// A file is its record, its version, and two parts of three requests each
+// (the start on VRChat, the relay, the finish).
+constexpr int kRequestsPerFile = 8;
+// Besides the files: the details, the avatar and the code list.
+constexpr int kRequestsAroundFiles = 3;
+
 constexpr const char* kDetailsFailed = "Failed to obtain avatar details";
 constexpr const char* kAvatarFailed = "Failed to create avatar";
 constexpr const char* kAndroidFailed = "Failed to apply android avatar";
@@ -63,6 +70,7 @@ engine::Task<std::optional<std::string>> PublishRun::run() {
 }
 
 engine::Task<std::optional<std::string>> PublishRun::steps() {
+  requestsPlanned_ = kRequestsAroundFiles + 2 * kRequestsPerFile;
   // The upload details of the code.
   onError(kDetailsFailed);
   const std::optional<engine::Json> details = co_await UploadAvatar::obtainDetails(code_);
@@ -75,6 +83,9 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
   pcBundle_ = std::move(upload.pcBundle);
   androidBundle_ = std::move(upload.androidBundle);
   uploadId_ = upload.uploadId;
+  const int files = 1 + (pcBundle_ ? 1 : 0) + (androidBundle_ ? 1 : 0);
+  requestsPlanned_ = kRequestsAroundFiles + files * kRequestsPerFile + (avatar_.platform == 2 ? 1 : 0);
+  advance();
 
   status("Creating file records");
 
@@ -86,6 +97,8 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
   if (thumbnail.recordCreated && pcBundle_) {
     const FileResult pc = co_await publishFile(*pcBundle_, kPcBundle);
     if (pc.failure) co_return pc.failure;
+  } else if (pcBundle_) {
+    advance(kRequestsPerFile);
   }
 
   // The Android bundle, when the details carry one.
@@ -103,6 +116,7 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
   // when the bundle its platform needs is missing.
   onError(kAvatarFailed);
   if (!co_await UploadAvatar::createAvatar(avatar_, pcBundle_, thumbnail_, androidBundle_)) co_return kAvatarFailed;
+  advance();
 
   // A multiplatform avatar gets its Android bundle attached.
   if (avatar_.platform == 2) {
@@ -110,27 +124,35 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
     onError(kAndroidFailed);
     if (!androidBundle_) co_return kAndroidFailed;
     if (!co_await UploadAvatar::updateAvatar(avatar_, *androidBundle_)) co_return kAndroidFailed;
+    advance();
   }
 
   // The code is used now: the shared list is fetched again.
   co_await refreshCodes();
+  advance();
   co_return std::nullopt;
 }
 
 engine::Task<PublishRun::FileResult> PublishRun::publishFile(VrcFile& file, const FilePlan& plan) {
   FileResult result;
 
-  // .1 A refused record or version is not shown: the run goes on.
+  // A refused record or version is not shown: the run goes on without the
+  // file's uploads.
   onError(plan.recordFailed);
-  if (!co_await UploadAvatar::createFile(file)) co_return result;
+  if (!co_await UploadAvatar::createFile(file)) {
+    advance(kRequestsPerFile);
+    co_return result;
+  }
+  advance();
   result.recordCreated = true;
-  // .2
   status(plan.creatingStatus);
-  // .3
-  if (!co_await UploadAvatar::createFileVersion(file)) co_return result;
-  // .4
+  if (!co_await UploadAvatar::createFileVersion(file)) {
+    advance(kRequestsPerFile - 1);
+    co_return result;
+  }
+  advance();
   status(plan.uploadingStatus);
-  // .5 to .7, then .8 to .10
+  // The file itself, then its signature.
   result.failure = co_await publishPart(file, plan.file);
   if (!result.failure) result.failure = co_await publishPart(file, plan.signature);
   co_return result;
@@ -141,14 +163,17 @@ engine::Task<std::optional<std::string>> PublishRun::publishPart(const VrcFile& 
   onError(plan.notStarted);
   const std::optional<std::string> url = co_await UploadAvatar::startUpload(file, plan.uploadType, plan.partNumber);
   if (!url || url->empty()) co_return plan.notStarted;
+  advance();
 
   // The service copies the stored part there. A relay that reports no copy
   // is not shown by itself: VRChat's refusal of the finish is.
   onError(plan.notUploaded);
   std::optional<std::vector<std::string>> etags = co_await vornUpload(uploadId_, *url, avatar_, plan.relayType);
+  advance();
   if (!plan.finishWithEtags) etags.reset();
 
   if (!co_await UploadAvatar::finishUpload(file, plan.uploadType, etags)) co_return plan.notUploaded;
+  advance();
   co_return std::nullopt;
 }
 
@@ -165,6 +190,11 @@ engine::Task<void> PublishRun::refreshCodes() {
 
 void PublishRun::status(const std::string& text) {
   if (onStatus_) onStatus_(text);
+}
+
+void PublishRun::advance(int count) {
+  requestsDone_ = std::min(requestsDone_ + count, requestsPlanned_);
+  if (onProgress_ && requestsPlanned_ > 0) onProgress_(static_cast<double>(requestsDone_) / requestsPlanned_);
 }
 
 }  // namespace vorn

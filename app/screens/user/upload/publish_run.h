@@ -34,6 +34,8 @@ namespace vorn {
 class PublishRun {
  public:
   using StatusSink = std::function<void(const std::string& status)>;
+  // The share of the run's requests answered so far, from 0 to 1.
+  using ProgressSink = std::function<void(double done)>;
 
   PublishRun(std::string code, StatusSink onStatus);
   PublishRun(const PublishRun&) = delete;
@@ -42,6 +44,11 @@ class PublishRun {
   // The whole run, once. Nothing when the avatar was published; otherwise
   // the failure line.
   engine::Task<std::optional<std::string>> run();
+
+  // Told after each request of the run. The count of requests is known once
+  // the details tell which files there are; until then a run of one bundle
+  // is assumed.
+  void setProgressSink(ProgressSink onProgress) { onProgress_ = std::move(onProgress); }
 
   // How one part of a file goes up, and the lines of its failures.
   struct PartPlan {
@@ -74,11 +81,16 @@ class PublishRun {
   engine::Task<std::optional<std::string>> publishPart(const VrcFile& file, const PartPlan& plan);
   engine::Task<void> refreshCodes();
   void status(const std::string& text);
+  // One request of the run answered, or `count` of them made needless.
+  void advance(int count = 1);
   // The line shown if the step about to run fails with an error.
   void onError(const char* failure) { errorFailure_ = failure; }
 
   std::string code_;
   StatusSink onStatus_;
+  ProgressSink onProgress_;
+  int requestsDone_ = 0;
+  int requestsPlanned_ = 0;
   std::string errorFailure_;
 
   // The values of the run, read from the upload details.

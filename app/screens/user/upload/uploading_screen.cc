@@ -2,10 +2,12 @@
 
 #include <atkmm/object.h>
 #include <gtkmm/cssprovider.h>
+#include <gtkmm/window.h>
 
 #include <initializer_list>
 #include <utility>
 
+#include "engine/platform/platform.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
@@ -28,6 +30,7 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
       avatarId_(avatarId),
       code_(std::move(code)),
       root_(Gtk::ORIENTATION_VERTICAL, 16),
+      statusRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
       title_("Uploading " + name_),
       image_(avatarId_, false),
       warning_("Do not close or hide the app or you risk loosing your upload") {
@@ -42,6 +45,17 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
   statusLabel_.get_style_context()->add_class("m3-title-medium");
   statusLabel_.set_line_wrap(true);
   statusLabel_.set_justify(Gtk::JUSTIFY_CENTER);
+  // A failure is told by its icon as well as its colour.
+  errorIcon_.set_from_icon_name("dialog-error-symbolic", Gtk::ICON_SIZE_LARGE_TOOLBAR);
+  errorIcon_.get_style_context()->add_class("m3-error-text");
+  errorIcon_.get_accessible()->set_name("Failed");
+  statusRow_.set_halign(Gtk::ALIGN_CENTER);
+  statusRow_.pack_start(errorIcon_, Gtk::PACK_SHRINK);
+  statusRow_.pack_start(statusLabel_, Gtk::PACK_SHRINK);
+
+  progress_.set_size_request(400, -1);
+  progress_.set_halign(Gtk::ALIGN_CENTER);
+  progress_.get_accessible()->set_name("Upload progress");
 
   spinner_.set_size_request(40, 40);
   spinner_.set_halign(Gtk::ALIGN_CENTER);
@@ -61,13 +75,15 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
   root_.set_valign(Gtk::ALIGN_CENTER);
   root_.set_halign(Gtk::ALIGN_CENTER);
   engine::setHorizontalMargins(root_, 24);
-  for (Gtk::Widget* child : std::initializer_list<Gtk::Widget*>{&title_, &imageCard_, &statusLabel_, &spinner_,
-                                                               &exit_, &warning_}) {
+  for (Gtk::Widget* child : std::initializer_list<Gtk::Widget*>{&title_, &imageCard_, &statusRow_, &progress_,
+                                                               &spinner_, &exit_, &warning_}) {
     root_.pack_start(*child, Gtk::PACK_SHRINK);
   }
   root_.show_all();
   // Shown by redraw() according to the state.
   spinner_.set_no_show_all(true);
+  progress_.set_no_show_all(true);
+  errorIcon_.set_no_show_all(true);
   exit_.set_no_show_all(true);
   exit_.hide();
   redraw();
@@ -76,11 +92,16 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
 void UploadingScreen::initState() {
   codes_ = vrcCodeStateProvider().acquire();
   run_ = std::make_unique<PublishRun>(code_.code, [this](const std::string& text) { setStatus(text); });
+  run_->setProgressSink([this](double done) { setProgress(done); });
   tasks().spawn(publish());
 }
 
 void UploadingScreen::redraw() {
   statusLabel_.set_text(statusText_);
+  if (failed_) statusLabel_.get_style_context()->add_class("m3-error-text");
+  errorIcon_.set_visible(failed_);
+  progress_.set_fraction(progressDone_);
+  progress_.set_visible(!failed_);
   spinner_.set_visible(!failed_);
   spinner_.property_active() = !failed_;
   exit_.set_visible(failed_);
@@ -93,10 +114,13 @@ void UploadingScreen::dispose() {
 
 engine::Task<void> UploadingScreen::publish() {
   const std::optional<std::string> failure = co_await run_->run();
+  if (!mounted()) co_return;
   if (failure) {
+    notifyIfUnfocused("Upload failed", name_ + ": " + *failure);
     setFailure(*failure);
     co_return;
   }
+  notifyIfUnfocused("Upload finished", name_ + " is on your VRChat account");
   close();
 }
 
@@ -112,6 +136,18 @@ void UploadingScreen::setFailure(const std::string& text) {
   failed_ = true;
   redraw();
   exit_.grab_focus();
+}
+
+void UploadingScreen::setProgress(double done) {
+  if (!mounted()) return;
+  progressDone_ = done;
+  progress_.set_fraction(done);
+}
+
+void UploadingScreen::notifyIfUnfocused(const std::string& title, const std::string& body) {
+  auto* window = dynamic_cast<Gtk::Window*>(root_.get_toplevel());
+  if (window != nullptr && window->is_active()) return;
+  engine::Platform::instance().notifications().show("publish-run", title, body);
 }
 
 void UploadingScreen::close() {

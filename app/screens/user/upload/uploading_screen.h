@@ -2,13 +2,18 @@
 // as soon as it is shown, rewrites its status line at each step, and closes
 // itself when the avatar is published. A failure stops the run and puts
 // "Exit" in place of the progress indicator. Back navigation is refused: the
-// page is left only by "Exit" or by the run's success.
+// page is left only by "Exit" or by the run's success. A run that ends
+// while the window does not have the focus says so in a desktop
+// notification.
 //
 //   root_ (vertical, centred)
 //   ├── title_    "Uploading " + name (large)
 //   ├── imageCard_ (card)
 //   │   └── image_  AvatarImage of avatarId, without time stamp
-//   ├── statusLabel_  the status line
+//   ├── statusRow_
+//   │   ├── errorIcon_    once it has failed
+//   │   └── statusLabel_  the status line (in the error colour once failed)
+//   ├── progress_ the share of the run's requests answered, while it goes on
 //   ├── spinner_  while the run goes on
 //   ├── exit_     "Exit" (error container colours), once it has failed
 //   └── warning_  "Do not close or hide the app or you risk loosing your upload" (error colour)
@@ -16,7 +21,9 @@
 
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
+#include <gtkmm/image.h>
 #include <gtkmm/label.h>
+#include <gtkmm/progressbar.h>
 #include <gtkmm/spinner.h>
 
 #include <cstdint>
@@ -46,12 +53,16 @@ class UploadingScreen : public engine::Page {
 
   const std::string& statusText() const { return statusText_; }
   bool failed() const { return failed_; }
+  double progress() const { return progressDone_; }
 
  private:
   engine::Task<void> publish();
   // Replaces the status line (and, for a failure, shows "Exit") at once.
   void setStatus(const std::string& text);
   void setFailure(const std::string& text);
+  void setProgress(double done);
+  // A desktop notification of the run's end, when the user looks elsewhere.
+  void notifyIfUnfocused(const std::string& title, const std::string& body);
   void close();
 
   std::string name_;
@@ -65,12 +76,16 @@ class UploadingScreen : public engine::Page {
 
   std::string statusText_ = "Obtaining details";
   bool failed_ = false;
+  double progressDone_ = 0;
 
   Gtk::Box root_;
   Gtk::Label title_;
   engine::Card imageCard_;
   AvatarImage image_;
+  Gtk::Box statusRow_;
+  Gtk::Image errorIcon_;
   Gtk::Label statusLabel_;
+  Gtk::ProgressBar progress_;
   Gtk::Spinner spinner_;
   Gtk::Button exit_;
   Gtk::Label warning_;

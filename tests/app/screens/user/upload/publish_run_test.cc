@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +23,7 @@ namespace {
 struct Outcome {
   std::optional<std::string> failure;
   std::vector<std::string> statuses;
+  std::vector<double> progress;
 };
 
 class PublishRunTest : public AccountTest {
@@ -33,6 +37,7 @@ class PublishRunTest : public AccountTest {
   Outcome publish(const std::string& code) {
     Outcome outcome;
     PublishRun run(code, [&outcome](const std::string& status) { outcome.statuses.push_back(status); });
+    run.setProgressSink([&outcome](double done) { outcome.progress.push_back(done); });
     outcome.failure = runToEnd(run.run());
     return outcome;
   }
@@ -66,6 +71,14 @@ TEST_P(PublishRunPlatformTest, PublishesAndRefreshesTheSharedCodes) {
 
   EXPECT_EQ(outcome.failure, std::nullopt);
   EXPECT_EQ(outcome.statuses, c.statuses);
+  // The progress moves forward once per request of the run and ends full:
+  // the details, eight per file, the avatar (and its Android bundle) and the
+  // code list.
+  const std::size_t requests = 3 + 8 * c.fileRecords.size() + (c.code.platform == 2 ? 1 : 0);
+  EXPECT_EQ(outcome.progress.size(), requests);
+  EXPECT_TRUE(std::is_sorted(outcome.progress.begin(), outcome.progress.end(), std::less_equal<>()));
+  ASSERT_FALSE(outcome.progress.empty());
+  EXPECT_DOUBLE_EQ(outcome.progress.back(), 1.0);
   EXPECT_EQ(fileRecordNames(), c.fileRecords);
   EXPECT_NE(onlyPublished(), nullptr);
   // The shared list was replaced by a fresh one in which the code is used.
@@ -115,6 +128,9 @@ TEST_F(PublishRunTest, DetailsWithoutBundlesStopBeforeTheAvatar) {
 
   EXPECT_EQ(outcome.failure, "Failed to create avatar, broken assets");
   EXPECT_EQ(outcome.statuses, statusesWith({"Creating avatar"}));
+  // A run that stopped never shows a full bar.
+  ASSERT_FALSE(outcome.progress.empty());
+  EXPECT_LT(outcome.progress.back(), 1.0);
   EXPECT_EQ(countOf(standIn_, "vrc", "POST", "/api/1/avatars"), 0u);
   EXPECT_EQ(fileRecordNames(), std::vector<std::string>{"image-1200x900-Cinder Drake"});
 }
@@ -123,6 +139,8 @@ TEST_F(PublishRunTest, RefusedThumbnailRecordSkipsThePcBundleButNotTheAndroidOne
   inject(standIn_, {"vrc", "POST", "/api/1/file"});
 
   const Outcome outcome = publish(kMultiCode.code);
+  // The skipped PC bundle counts as done: the bar does not stall short.
+  EXPECT_DOUBLE_EQ(outcome.progress.back(), 25.0 / 28.0);
 
   // The refusal itself is silent; the avatar cannot point at a thumbnail
   // that has no record, so nothing is sent for it.

@@ -6,6 +6,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtest/gtest.h>
 #include <gtkmm/box.h>
+#include <gtkmm/progressbar.h>
 #include <gtkmm/spinner.h>
 
 #include <cstdint>
@@ -20,7 +21,9 @@
 #include "app/screens/screen_test_fixture.h"
 #include "app/widgets/avatar_image_widget.h"
 #include "app/screens/user/upload/publish_fixture.h"
+#include "doubles/recording_notifications.h"
 #include "engine/net/http_client.h"
+#include "engine/platform/platform.h"
 #include "engine/theme/theme_manager.h"
 
 namespace vorn::test {
@@ -327,9 +330,86 @@ TEST_F(UploadingScreenTest, FailureLinesAndExitWearTheErrorColours) {
   Gtk::Widget* warning = findByText(window(), kWarning);
   ASSERT_NE(warning, nullptr);
   EXPECT_EQ(styledColor(*warning, "color"), scheme.error);
+  // The failure line no longer looks like a step under way: error colour,
+  // an error icon, no progress bar.
+  Gtk::Widget* line = findByText(window(), "Failed to obtain avatar details");
+  EXPECT_EQ(styledColor(*line, "color"), scheme.error);
+  Gtk::Widget* icon = findByAccessibleName(window(), "Failed");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_TRUE(icon->is_visible());
+  Gtk::Widget* bar = findByAccessibleName(window(), "Upload progress", Visibility::all);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->is_visible());
   // Keyboard users land on the way out.
   EXPECT_TRUE(exit->has_focus());
   engine::ThemeManager::instance().stop();
+}
+
+// The user who looks at another window hears of the run's end from the
+// desktop; one who watches the page does not.
+TEST_F(UploadingScreenTest, ARunThatEndsUnwatchedSendsADesktopNotification) {
+  struct Case {
+    const char* name;
+    bool windowActive;
+    bool fails;
+    std::vector<std::string> shown;  // title: body
+  };
+  const std::vector<Case> cases = {
+      {"watched success", true, false, {}},
+      {"unwatched success", false, false, {"Upload finished: Aurora Fox is on your VRChat account"}},
+      {"unwatched failure", false, true, {"Upload failed: Aurora Fox: Failed to obtain avatar details"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto notifications = std::make_unique<engine::RecordingNotifications>();
+    engine::RecordingNotifications& recorded = *notifications;
+    engine::Platform::instance().setNotifications(std::move(notifications));
+    standin::StandInState& state = standIn_.state();
+    state.codeByText(kPcCode.code)->used = false;
+    state.codeByText(kPcCode.code)->uploads.clear();
+    state.vrcFiles.clear();
+    state.publishedAvatars.clear();
+    standIn_.faults().clear();
+    if (c.fails) inject(standIn_, at(kDetails));
+    UploadingScreen* page = open(kPcCode);
+    settle(page->widget());
+    // Held as the case wants it: windows of other tests on the display may
+    // take the focus meanwhile.
+    auto focusAsWanted = [&] {
+      if (window().is_active() != c.windowActive) sendFocusChange(window(), c.windowActive);
+    };
+    ASSERT_TRUE(runUntil([&] {
+      focusAsWanted();
+      return closed() || findByText(window(), "Exit") != nullptr;
+    }));
+    std::vector<std::string> shown;
+    for (const auto& one : recorded.shown()) shown.push_back(one.title + ": " + one.body);
+    EXPECT_EQ(shown, c.shown);
+    if (!closed()) press("Exit");
+    ASSERT_TRUE(runUntil([&] { return closed(); }));
+  }
+}
+
+TEST_F(UploadingScreenTest, TheProgressBarFollowsTheRun) {
+  // The avatar's creation is held, so the run waits with its files sent:
+  // the details and two files of eight requests each are done, the avatar
+  // and the code list are not.
+  standin::Fault hold;
+  hold.service = kCreateAvatar.service;
+  hold.method = kCreateAvatar.method;
+  hold.pathPattern = kCreateAvatar.path;
+  hold.delayMs = 600000;
+  standIn_.faults().add(hold);
+  UploadingScreen* page = open(kPcCode);
+  ASSERT_TRUE(runUntil([&] {
+    return countOf(standIn_, kCreateAvatar.service, kCreateAvatar.method, kCreateAvatar.path) == 1;
+  }));
+  drainPending();
+  auto* bar = dynamic_cast<Gtk::ProgressBar*>(findByAccessibleName(window(), "Upload progress"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->is_visible());
+  EXPECT_DOUBLE_EQ(page->progress(), 17.0 / 19.0);
+  EXPECT_DOUBLE_EQ(bar->get_fraction(), page->progress());
 }
 
 }  // namespace
