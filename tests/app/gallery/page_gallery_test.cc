@@ -1,0 +1,152 @@
+// The page gallery: every page as the user sees it, inside the main window's
+// frame with both accounts signed in, at 1280×720, 700×600 and 480×480, in
+// light and in dark, saved as PNG files for a person to look at. It checks
+// nothing by itself; scripts/page-gallery.sh runs it (it is disabled in
+// ordinary runs) and says where the pictures are.
+#include <gtest/gtest.h>
+#include <glibmm/main.h>
+#include <gtkmm/settings.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/models/api/avatar.h"
+#include "app/models/vrchat/vrc_code_state.h"
+#include "app/screens/creator/avatars/edit_avatar_screen.h"
+#include "app/screens/main_screen.h"
+#include "app/screens/screen_test_fixture.h"
+#include "app/screens/user/upload/publish_fixture.h"
+#include "app/screens/user/upload/publishing_screen.h"
+#include "app/screens/user/upload/uploading_screen.h"
+#include "app/theme.h"
+#include "engine/theme/theme_manager.h"
+#include "engine/ui/navigation_rail.h"
+
+namespace vorn::test {
+namespace {
+
+// Lets the main loop run for a while: replies come back, thumbnails decode,
+// fades end.
+void pumpFor(std::chrono::milliseconds span) {
+  const auto end = std::chrono::steady_clock::now() + span;
+  // Something to wake the loop at the end, should nothing else happen.
+  Glib::signal_timeout().connect_once([] {}, static_cast<unsigned>(span.count()) + 1);
+  runUntil([&] { return std::chrono::steady_clock::now() >= end; }, span + std::chrono::seconds(5));
+}
+
+struct Size {
+  int width;
+  int height;
+};
+constexpr Size kSizes[] = {{1280, 720}, {700, 600}, {480, 480}};
+
+class PageGallery : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const char* folder = std::getenv("VORN_GALLERY_DIR");
+    folder_ = folder != nullptr ? folder : "build/gallery";
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    engine::ThemeManager::instance().stop();
+    ScreenTest::TearDown();
+  }
+
+  // The main screen in a fresh window of `size`, in `scheme`, with both
+  // accounts restored from the secret store.
+  void openMain(Size size, bool dark) {
+    Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = dark;
+    engine::ThemeManager::instance().stop();
+    engine::ThemeManager::instance().start(GlobalTheme::seedColor, engine::BrightnessSource::Options{.usePortal = false});
+    restart();
+    newWindow();
+    window().resize(size.width, size.height);
+    show(std::make_unique<MainScreen>());
+    ASSERT_TRUE(runUntil([&] { return rail().item(5) != nullptr; }));
+  }
+
+  engine::NavigationRail& rail() {
+    auto* found = findByType<engine::NavigationRail>(window(), Visibility::all);
+    if (found == nullptr) throw std::runtime_error("no rail");
+    return *found;
+  }
+
+  // Lets the page load and draw, then saves the window.
+  void snap(const std::string& name, Size size, bool dark) {
+    pumpFor(std::chrono::milliseconds(1500));
+    // The pixels the display holds, so what the windows of the toolkit cut
+    // off is cut off here too.
+    GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window().gobj()));
+    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(shown, 0, 0, window().get_allocated_width(),
+                                                   window().get_allocated_height());
+    ASSERT_NE(pixels, nullptr);
+    const std::string file = folder_ + "/" + name + "-" + (dark ? "dark" : "light") + "-" +
+                             std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+    gdk_pixbuf_save(pixels, file.c_str(), "png", nullptr, nullptr);
+    g_object_unref(pixels);
+    std::cout << "gallery: " << file << " (" << window().get_allocated_width() << "×"
+              << window().get_allocated_height() << ")" << std::endl;
+  }
+
+  std::string folder_;
+};
+
+TEST_F(PageGallery, DISABLED_EveryPageAtEverySize) {
+  signInDemoBuyer();
+  signInCreator();
+  for (bool dark : {false, true}) {
+    for (const Size& size : kSizes) {
+      openMain(size, dark);
+      const std::vector<std::string> destinations = {"home", "discovery", "profile", "upload", "codes", "avatars"};
+      for (std::size_t i = 0; i < destinations.size(); ++i) {
+        ASSERT_TRUE(activate(*rail().item(i)));
+        snap(destinations[i], size, dark);
+      }
+      // Discovery with its options unfolded.
+      ASSERT_TRUE(activate(*rail().item(1)));
+      pumpFor(std::chrono::milliseconds(300));
+      press("Show options");
+      snap("discovery-options", size, dark);
+
+      // The publish page of an unused code, over the upload page.
+      ASSERT_TRUE(activate(*rail().item(3)));
+      pumpFor(std::chrono::milliseconds(300));
+      std::shared_ptr<VrcCodeState> codes = vrcCodeStateProvider().acquire();
+      codes->setCodes(runToEnd(VrcCode::myCodes()));
+      navigator().push(std::make_unique<PublishScreen>(redeemedCode(kPcCode.code)));
+      snap("publish", size, dark);
+
+      // A failed run on the uploading page.
+      standin::Fault refused;
+      refused.service = "api";
+      refused.pathPattern = "/code/upload/*";
+      refused.status = 500;
+      refused.remaining = 1;
+      standIn_.faults().add(refused);
+      const VrcCode code = redeemedCode(kPcCode.code);
+      navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code));
+      ASSERT_TRUE(waitForText("Exit"));
+      snap("uploading-failed", size, dark);
+      press("Exit");
+      navigator().pop();
+
+      // The edit page of a record.
+      std::vector<Avatar> records = runToEnd(Avatar::getMyAvatars());
+      ASSERT_FALSE(records.empty());
+      navigator().push(std::make_unique<AvatarEditScreen>(std::make_shared<Avatar>(records.front()), [] {}));
+      snap("edit-avatar", size, dark);
+      navigator().pop();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vorn::test
