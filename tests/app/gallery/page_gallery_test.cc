@@ -81,6 +81,9 @@ class PageGallery : public ScreenTest {
 
   // Lets the page load and draw, then saves the window.
   void snap(const std::string& name, Size size, bool dark) {
+    // Asked again for each page: a page that needed a wider window (cards
+    // of a fixed least width) leaves it wide for the next one.
+    window().resize(size.width, size.height);
     pumpFor(std::chrono::milliseconds(1500));
     // The pixels the display holds, so what the windows of the toolkit cut
     // off is cut off here too.

@@ -272,13 +272,7 @@ TEST_F(LinkUploadScreenTest, DotCodesGetTheRefusalOfAnUnknownCodeWithoutAnyReque
 
 TEST_F(LinkUploadScreenTest, APageLeftBeforeItsSummaryArrivesShowsNothing) {
   signedIn();
-  standin::Fault refused;
-  refused.service = "api";
-  refused.method = "GET";
-  refused.pathPattern = "/link/avatar/*";
-  refused.status = 404;
-  refused.delayMs = 300;
-  standIn_.faults().add(refused);
+  refuseSummariesLater();
   openLink("NO-SUCH-CODE");
   ASSERT_TRUE(runUntil([&] { return apiCalls("GET", "/link/avatar/NO-SUCH-CODE") == 1; }));
   navigator().maybePop();

@@ -70,6 +70,18 @@ class BuyerScreenTest : public ScreenTest {
     standIn_.faults().add(hold);
   }
 
+  // Refuses every avatar summary (404), after a while, so a page can be
+  // left or covered while the refusal is on its way.
+  void refuseSummariesLater() {
+    standin::Fault refused;
+    refused.service = "api";
+    refused.method = "GET";
+    refused.pathPattern = "/link/avatar/*";
+    refused.status = 404;
+    refused.delayMs = 300;
+    standIn_.faults().add(refused);
+  }
+
   // Waits until every request held so far has been answered: a probe sent
   // after them is held as long, so its answer comes last.
   void waitForHeldReplies(const engine::HttpRequest& probe) {

@@ -177,13 +177,7 @@ TEST_F(PublishScreenTest, ACodeThatLeftTheListWhileCoveredClosesThePageOnReturn)
 
 TEST_F(PublishScreenTest, ARefusalThatCameWhileCoveredIsShownOnReturn) {
   addCode("PUB-AURO-1", kAurora, Holder::buyer);
-  standin::Fault refused;
-  refused.service = "api";
-  refused.method = "GET";
-  refused.pathPattern = "/link/avatar/*";
-  refused.status = 404;
-  refused.delayMs = 300;
-  standIn_.faults().add(refused);
+  refuseSummariesLater();
   open("PUB-AURO-1");
   navigator().push(std::make_unique<BeneathPage>());
   waitForHeldReplies(engine::HttpRequest::get(settings().apiBase + "/link/avatar/PROBE"));
@@ -275,13 +269,7 @@ TEST_F(PublishScreenTest, LeavingRefreshesTheSharedList) {
 
 TEST_F(PublishScreenTest, APageLeftBeforeItsSummaryArrivesShowsNothing) {
   addCode("PUB-AURO-1", kAurora, Holder::buyer);
-  standin::Fault refused;
-  refused.service = "api";
-  refused.method = "GET";
-  refused.pathPattern = "/link/avatar/*";
-  refused.status = 404;
-  refused.delayMs = 300;
-  standIn_.faults().add(refused);
+  refuseSummariesLater();
   open("PUB-AURO-1");
   ASSERT_TRUE(runUntil([&] { return apiCalls("GET", "/link/avatar/PUB-AURO-1") == 1; }));
   navigator().maybePop();
