@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/screen_test_fixture.h"
-#include "app/widgets/thumbnail_cache.h"
-#include "app/widgets/widget_host_page.h"
+#include "app/widgets/thumbnail_fixture.h"
 
 namespace vorn::test {
 namespace {
@@ -24,17 +22,11 @@ VrcCode codeOf(const std::string& text, bool used) {
   return code;
 }
 
-class AvatarDiscoveryCardTest : public ScreenTest {
+class AvatarDiscoveryCardTest : public ThumbnailTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ThumbnailCache::shared().clear();
-    host_ = show(std::make_unique<WidgetHostPage>());
-  }
   void TearDown() override {
     cards_.clear();
-    ScreenTest::TearDown();
+    ThumbnailTest::TearDown();
   }
 
   AvatarDiscoveryCard& add(std::unique_ptr<AvatarDiscoveryCard> card) {
@@ -46,7 +38,6 @@ class AvatarDiscoveryCardTest : public ScreenTest {
     return *cards_.back();
   }
 
-  WidgetHostPage* host_ = nullptr;
   std::vector<std::unique_ptr<AvatarDiscoveryCard>> cards_;
   std::vector<std::string> opened_;
 };

@@ -7,50 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/screen_test_fixture.h"
 #include "app/widgets/thumbnail_cache.h"
-#include "app/widgets/widget_host_page.h"
+#include "app/widgets/thumbnail_fixture.h"
 
 namespace vorn::test {
 namespace {
 
 constexpr int kWidth = 300;
 
-class AvatarImageTest : public ScreenTest {
+class AvatarImageTest : public ThumbnailTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ThumbnailCache::shared().clear();
-    host_ = show(std::make_unique<WidgetHostPage>());
-  }
-  void TearDown() override {
-    images_.clear();
-    ThumbnailCache::shared().clear();
-    ScreenTest::TearDown();
-  }
-
-  // An image 300 wide in the page, as a card would hold it.
   AvatarImage& add(int avatarId, bool timestamp, Gtk::Box* box = nullptr) {
-    images_.push_back(std::make_unique<AvatarImage>(avatarId, timestamp));
-    AvatarImage& image = *images_.back();
-    image.set_size_request(kWidth, -1);
-    image.set_halign(Gtk::ALIGN_START);
-    (box != nullptr ? *box : host_->box()).pack_start(image, Gtk::PACK_SHRINK);
-    image.show();
-    return image;
+    return addImage(avatarId, timestamp, kWidth, box);
   }
-
-  bool settled(AvatarImage& image) {
-    return runUntil([&] {
-      return image.state() == AvatarImage::State::image || image.state() == AvatarImage::State::placeholder;
-    });
-  }
-
   std::vector<standin::RecordedRequest> cdnRequests() { return requestsTo("cdn"); }
-
-  WidgetHostPage* host_ = nullptr;
-  std::vector<std::unique_ptr<AvatarImage>> images_;
 };
 
 TEST_F(AvatarImageTest, AddressesFollowTheTimestampRule) {

@@ -7,48 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/screens/screen_test_fixture.h"
-#include "app/widgets/avatar_image_widget.h"
 #include "app/widgets/crafted_images.h"
-#include "app/widgets/thumbnail_cache.h"
-#include "app/widgets/widget_host_page.h"
+#include "app/widgets/thumbnail_fixture.h"
 #include "support/generated_bytes.h"
 
 namespace vorn::test {
 namespace {
 
-class HostileThumbnailTest : public ScreenTest {
+class HostileThumbnailTest : public ThumbnailTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    ThumbnailCache::shared().clear();
-    host_ = show(std::make_unique<WidgetHostPage>());
-  }
-  void TearDown() override {
-    images_.clear();
-    ThumbnailCache::shared().clear();
-    ScreenTest::TearDown();
-  }
-
   // The creator's avatar 101, shown 300 wide, with `png` as its thumbnail.
   AvatarImage& showThumbnail(const std::string& png) {
     standIn_.state().avatarById(101)->thumbnailPng = png;
-    images_.push_back(std::make_unique<AvatarImage>(101, true));
-    AvatarImage& image = *images_.back();
-    image.set_size_request(300, -1);
-    host_->box().pack_start(image, Gtk::PACK_SHRINK);
-    image.show();
-    return image;
+    return addImage(101, true, 300);
   }
-  bool settled(AvatarImage& image) {
-    return runUntil([&] {
-      return image.state() == AvatarImage::State::image || image.state() == AvatarImage::State::placeholder;
-    });
-  }
-
-  WidgetHostPage* host_ = nullptr;
-  std::vector<std::unique_ptr<AvatarImage>> images_;
 };
 
 TEST_F(HostileThumbnailTest, APngDeclaringAHugeSizeShowsThePlaceholderWithMemoryBounded) {
