@@ -1,6 +1,7 @@
 #include "app/screens/creator/avatars/avatars_screen.h"
 
 #include <atkmm/object.h>
+#include <gtkmm/cssprovider.h>
 #include <gtkmm/image.h>
 
 #include <optional>
@@ -38,6 +39,17 @@ Gtk::Image* makeIcon(const std::string& iconName) {
 
 Gtk::Label* makeLabel(const std::string& text) { return Gtk::make_managed<Gtk::Label>(text); }
 
+Glib::RefPtr<Gtk::CssProvider> helpMarkStyle() {
+  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
+    auto css = Gtk::CssProvider::create();
+    css->load_from_data(
+        "label { font-weight: bold; border: 2px solid currentColor; border-radius: 50%;"
+        " min-width: 18px; min-height: 18px; padding: 0; }");
+    return css;
+  }();
+  return provider;
+}
+
 }  // namespace
 
 AvatarScreen::AvatarScreen()
@@ -61,7 +73,13 @@ AvatarScreen::AvatarScreen()
     selectedUnityVersion_ = chosen;
     requestRedraw();
   });
-  engine::styleIconButton(help_, "dialog-question-symbolic", "SDK Help");
+  // A question mark in a ring: the theme's question icon is a diamond that
+  // reads as a broken character at this size.
+  helpMark_.set_text("?");
+  helpMark_.get_style_context()->add_provider(helpMarkStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  help_.add(helpMark_);
+  help_.get_style_context()->add_class("m3-icon-button");
+  engine::setButtonTooltip(help_, "SDK Help");
   help_.signal_clicked().connect([this] { openHelpDialog(); });
   versionRow_.set_margin_top(16);
   engine::setHorizontalMargins(versionRow_, 16);

@@ -8,7 +8,7 @@
 //   │   └── content_ (vertical; always scrollable, so a pull reaches the
 //   │       │         refresh even when it is short)
 //   │       ├── versionRow_  "Unity Version: " versions_ (drop-down, "" first)
-//   │       │                help_ (icon button "SDK Help")
+//   │       │                help_ (round "?" button "SDK Help")
 //   │       ├── empty_ (centred column)                        (no records)
 //   │       │   ├── noAvatars_ "No avatars!" (large)
 //   │       │   └── hint_      "Create a avatar record via the '" ⋯ "' and '" + "' buttons"
@@ -109,6 +109,7 @@ class AvatarScreen : public engine::Page {
   Gtk::Label versionLabel_;
   Gtk::ComboBoxText versions_;
   Gtk::Button help_;
+  Gtk::Label helpMark_;
   Gtk::Box empty_;
   Gtk::Label noAvatars_;
   Gtk::Box hint_;
