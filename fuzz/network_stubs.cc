@@ -13,6 +13,7 @@ const std::string& userAgent() {
   static const std::string agent = "VornUploader/fuzz";
   return agent;
 }
+std::string userAgentFormedNow() { return userAgent(); }
 
 namespace engine {
 

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!code) return 0;
   const std::string segment = vorn::engine::encodePathSegment(*code);
   if (segment.find_first_of("/?#") != std::string::npos) __builtin_trap();
-  GBytes* bytes = g_uri_unescape_bytes(segment.c_str(), static_cast<gssize>(segment.size()), nullptr);
+  GBytes* bytes = g_uri_unescape_bytes(segment.c_str(), static_cast<gssize>(segment.size()), nullptr, nullptr);
   if (bytes == nullptr) __builtin_trap();
   gsize length = 0;
   const auto* back = static_cast<const char*>(g_bytes_get_data(bytes, &length));
