@@ -66,11 +66,12 @@ void onPutDone(GObject* source, GAsyncResult* result, gpointer data) {
 
 TransferRelay::TransferRelay(StandInState& state)
     : state_(state),
-      session_(soup_session_new()),
+      // A copy whose destination stalls (a fault of the tests) must neither
+      // hang for ever nor hold up the copies after it: it gives up after a
+      // minute of silence, and many may be under way to one host at once.
+      session_(soup_session_new_with_options("timeout", 60u, "max-conns-per-host", 64, "max-conns", 256, nullptr)),
       cancellable_(g_cancellable_new()),
-      alive_(std::make_shared<bool>(true)) {
-  soup_session_set_timeout(session_, 0);
-}
+      alive_(std::make_shared<bool>(true)) {}
 
 TransferRelay::~TransferRelay() {
   alive_.reset();
