@@ -371,8 +371,9 @@ TEST_F(UploadingScreenTest, ARunThatEndsUnwatchedSendsADesktopNotification) {
     state.publishedAvatars.clear();
     standIn_.faults().clear();
     if (c.fails) inject(standIn_, at(kDetails));
-    UploadingScreen* page = open(kPcCode);
-    settle(page->widget());
+    // The window, not the page: a run may end, and the page go, at once.
+    settle(window());
+    open(kPcCode);
     // Held as the case wants it: windows of other tests on the display may
     // take the focus meanwhile.
     auto focusAsWanted = [&] {
