@@ -3,7 +3,6 @@
 #include <glibmm/markup.h>
 #include <gtkmm/cssprovider.h>
 #include <pangomm/attrlist.h>
-#include <pangomm/layout.h>
 
 #include <algorithm>
 
@@ -14,6 +13,7 @@
 #include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/fitted_text.h"
 #include "engine/ui/layout.h"
 
 namespace vorn {
@@ -46,13 +46,7 @@ void setTextStyle(Gtk::Label& label, double pixels, bool bold, bool underline = 
 
 // How wide `label`'s text is at the given style.
 int naturalWidth(Gtk::Label& label, double pixels, bool bold, bool underline = false) {
-  Glib::RefPtr<Pango::Layout> layout = label.create_pango_layout(label.get_text());
-  Pango::AttrList attributes = textAttributes(pixels, bold, underline);
-  layout->set_attributes(attributes);
-  int width = 0;
-  int height = 0;
-  layout->get_pixel_size(width, height);
-  return width;
+  return engine::textWidth(label, label.get_text(), textAttributes(pixels, bold, underline));
 }
 
 }  // namespace
@@ -136,11 +130,7 @@ engine::Task<void> HomeScreen::checkVersion() {
 void HomeScreen::fitToWidth(int width) {
   if (width == fittedWidth_) return;
   fittedWidth_ = width;
-  // A few pixels of room, so rounding never pushes a text into its ellipsis.
-  const int room = width - 4;
-  auto scaleFor = [room](int natural) {
-    return (room <= 0 || natural <= room) ? 1.0 : static_cast<double>(room) / natural;
-  };
+  auto scaleFor = [width](int natural) { return engine::scaleToFit(natural, width); };
 
   const double titleScale = scaleFor(naturalWidth(title_, kTitleSize, true));
   setTextStyle(title_, kTitleSize * titleScale, true);

@@ -3,7 +3,6 @@
 #include <glib.h>
 #include <gtkmm/cssprovider.h>
 #include <pangomm/attrlist.h>
-#include <pangomm/layout.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +10,7 @@
 
 #include "engine/ui/rounded_rectangle.h"
 #include "engine/platform/platform.h"
+#include "engine/ui/fitted_text.h"
 #include "engine/ui/layout.h"
 
 namespace vorn {
@@ -166,14 +166,8 @@ void AvatarDiscoveryCard::onTap() {
 }
 
 void AvatarDiscoveryCard::fitName(int width) {
-  const int room = width - 2 * kPanelMargin - 2 * kNamePaddingX - 4;
-  Glib::RefPtr<Pango::Layout> layout = nameLabel_.create_pango_layout(name_);
-  Pango::AttrList full = nameAttributes(kNameSize);
-  layout->set_attributes(full);
-  int natural = 0;
-  int ignored = 0;
-  layout->get_pixel_size(natural, ignored);
-  const double scale = (room <= 0 || natural <= room) ? 1.0 : static_cast<double>(room) / natural;
+  const int room = width - 2 * kPanelMargin - 2 * kNamePaddingX;
+  const double scale = engine::scaleToFit(engine::textWidth(nameLabel_, name_, nameAttributes(kNameSize)), room);
   Pango::AttrList fitted = nameAttributes(kNameSize * scale);
   nameLabel_.set_attributes(fitted);
 }

@@ -1,9 +1,9 @@
 #include "engine/ui/app_bar.h"
 
 #include <pangomm/attrlist.h>
-#include <pangomm/layout.h>
 
 #include "engine/ui/buttons.h"
+#include "engine/ui/fitted_text.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn::engine {
@@ -63,15 +63,8 @@ void AppBar::scaleTitleToFit() {
 void AppBar::fitTitle(int width) {
   if (width <= 1 || width == fittedWidth_) return;
   fittedWidth_ = width;
-  Glib::RefPtr<Pango::Layout> layout = title_.create_pango_layout(title_.get_text());
-  Pango::AttrList full = sizeAttributes(kTitleSize);
-  layout->set_attributes(full);
-  int natural = 0;
-  int height = 0;
-  layout->get_pixel_size(natural, height);
-  // A few pixels of room, so rounding never pushes the text into its ellipsis.
-  const double scale = natural + 4 <= width ? 1.0 : static_cast<double>(width - 4) / natural;
-  Pango::AttrList scaled = sizeAttributes(kTitleSize * (scale > 0 ? scale : 1.0));
+  const double scale = scaleToFit(textWidth(title_, title_.get_text(), sizeAttributes(kTitleSize)), width);
+  Pango::AttrList scaled = sizeAttributes(kTitleSize * scale);
   title_.set_attributes(scaled);
 }
 
