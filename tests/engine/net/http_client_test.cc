@@ -5,7 +5,6 @@
 #include <libsoup/soup.h>
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "engine/net/percent_encoding.h"
 #include "support/local_http_server.h"
 #include "support/pump.h"
+#include "support/raw_http_server.h"
 
 namespace vorn::engine {
 namespace {
@@ -52,60 +52,12 @@ TEST_P(HttpClientMethods, SendsTheMethodPathAndQuery) {
   EXPECT_EQ(only().query, "n=2&q=a%20b");
 }
 
-// Reads the request line of one raw HTTP request, in a worker thread of the
-// test (the server side only), and answers 200.
-class RawRequestLine {
- public:
-  RawRequestLine() : service_(g_threaded_socket_service_new(1)) {
-    port_ = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service_), nullptr, nullptr);
-    g_signal_connect(service_, "run", G_CALLBACK(&RawRequestLine::onRun), this);
-    g_socket_service_start(service_);
-  }
-  ~RawRequestLine() {
-    g_socket_service_stop(service_);
-    g_socket_listener_close(G_SOCKET_LISTENER(service_));
-    g_object_unref(service_);
-  }
-  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  std::string line() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return line_;
-  }
-
- private:
-  static gboolean onRun(GThreadedSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
-    auto* raw = static_cast<RawRequestLine*>(self);
-    GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection));
-    std::string received;
-    char buffer[1024];
-    while (received.find("\r\n\r\n") == std::string::npos) {
-      gssize n = g_input_stream_read(in, buffer, sizeof buffer, nullptr, nullptr);
-      if (n <= 0) break;
-      received.append(buffer, static_cast<std::size_t>(n));
-    }
-    {
-      std::lock_guard<std::mutex> lock(raw->mutex_);
-      raw->line_ = received.substr(0, received.find("\r\n"));
-    }
-    static const char kReply[] = "HTTP/1.1 200 OK\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-    g_output_stream_write_all(g_io_stream_get_output_stream(G_IO_STREAM(connection)), kReply, sizeof kReply - 1,
-                              nullptr, nullptr, nullptr);
-    g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-    return TRUE;
-  }
-
-  GSocketService* service_;
-  guint16 port_ = 0;
-  std::mutex mutex_;
-  std::string line_;
-};
-
 TEST(HttpClientWire, KeepsAnEncodedPathSegmentEncoded) {
-  RawRequestLine raw;
+  test::RawHttpServer raw;
   HttpClient client;
   std::string url = raw.url("/redeem/" + encodePathSegment("AB/C?D#E F%"));
   EXPECT_EQ(runToEnd(client.send(HttpRequest::post(url))).status, 200);
-  EXPECT_EQ(raw.line(), "POST /redeem/AB%2FC%3FD%23E%20F%25 HTTP/1.1");
+  EXPECT_EQ(raw.requestLines(), std::vector<std::string>{"POST /redeem/AB%2FC%3FD%23E%20F%25 HTTP/1.1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,8 +262,7 @@ TEST_F(HttpClientTest, DecodesTheBodyByTheResponsesCharset) {
 int closedPort() {
   GSocketListener* listener = g_socket_listener_new();
   guint16 port = g_socket_listener_add_any_inet_port(listener, nullptr, nullptr);
-  g_socket_listener_close(listener);
-  g_object_unref(listener);
+  g_object_unref(listener);  // closes it
   return port;
 }
 
@@ -349,7 +300,6 @@ TEST_F(HttpClientTest, ADroppedConnectionIsATransportError) {
   EXPECT_EQ(message.rfind("the request failed: ", 0), 0u) << message;
   EXPECT_GE(accepted, 1);
   g_socket_service_stop(service);
-  g_socket_listener_close(G_SOCKET_LISTENER(service));
   g_object_unref(service);
 }
 
@@ -387,9 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UnsendableCase>& info) { return std::string(info.param.name); });
 
 // A page that sends one request and writes the reply into itself.
-class Page {
+class LoadingPage {
  public:
-  Page(HttpClient& client, std::string url) { scope_.spawn(load(client, std::move(url))); }
+  LoadingPage(HttpClient& client, std::string url) { scope_.spawn(load(client, std::move(url))); }
   const std::string& text() const { return text_; }
 
  private:
@@ -414,7 +364,7 @@ TEST_F(HttpClientTest, LeavingThePageCancelsItsRequestAndTheLateReplyTouchesNoth
                      &disconnected);
     soup_server_message_pause(message);
   });
-  auto page = std::make_unique<Page>(client, server.url("/slow"));
+  auto page = std::make_unique<LoadingPage>(client, server.url("/slow"));
   ASSERT_TRUE(test::runUntil([&] { return held != nullptr; }));
   EXPECT_EQ(page->text(), "loading");
   page.reset();

@@ -28,9 +28,10 @@ using test::LocalHttpServer;
 using test::ReceivedRequest;
 using test::runToEnd;
 
-// Short limits so that a stall ends quickly; the connect limit is the
-// shorter one, so a message naming it shows which limit ended the request.
-constexpr HttpLimits kShort{200ms, 400ms, HttpLimits::kDefaultBodyBytes};
+// A short idle limit, so that a stall ends quickly, and a connect limit far
+// beyond it: a loopback connection is ready at once, but a busy machine
+// may only notice it after a short limit had passed.
+constexpr HttpLimits kShort{60s, 400ms, HttpLimits::kDefaultBodyBytes};
 
 // The message of the TransportError that `request` ends with ("" if none).
 std::string failureOf(HttpClient& client, HttpRequest request) {
@@ -101,9 +102,10 @@ TEST(HttpTimeLimitsTest, ABodyThatStopsHalfWayEndsAsATransportFailure) {
 }
 
 TEST(HttpTimeLimitsTest, AConnectionThatIsNeverReadyEndsAtTheConnectLimit) {
-  // TCP connects, but the TLS handshake is never answered.
+  // TCP connects, but the TLS handshake is never answered. The idle limit
+  // is far away, so only the connect limit can end the request.
   SilentListener listener;
-  HttpClient client(kShort);
+  HttpClient client(HttpLimits{200ms, 60s, HttpLimits::kDefaultBodyBytes});
   const std::string failure = failureOf(client, HttpRequest::get(listener.url("https")));
   EXPECT_NE(failure.find("no connection within 200 ms"), std::string::npos) << failure;
 }
