@@ -1,7 +1,9 @@
 #include "program_run.h"
 
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 
@@ -9,7 +11,6 @@
 #include "support/pump.h"
 
 namespace vorn::test {
-namespace {
 
 std::string readFile(const std::string& path) {
   char* contents = nullptr;
@@ -19,8 +20,6 @@ std::string readFile(const std::string& path) {
   g_free(contents);
   return text;
 }
-
-}  // namespace
 
 ProgramRun::ProgramRun(const std::vector<std::string>& arguments,
                        const std::map<std::string, std::string>& environment) {
@@ -48,8 +47,14 @@ ProgramRun::ProgramRun(const std::vector<std::string>& arguments,
 ProgramRun::~ProgramRun() {
   if (process_ != nullptr) {
     if (!exited_) {
+      // A program that does not end on SIGTERM (hung, or stopped in a
+      // handler) is killed rather than waited for without end.
       g_subprocess_send_signal(process_, SIGTERM);
-      g_subprocess_wait(process_, nullptr, nullptr);
+      if (!waitForExit().has_value()) {
+        ADD_FAILURE() << "the program did not end on SIGTERM; killed";
+        g_subprocess_force_exit(process_);
+        g_subprocess_wait(process_, nullptr, nullptr);
+      }
     }
     g_object_unref(process_);
   }

@@ -11,6 +11,9 @@
 
 namespace vorn::test {
 
+// The whole of a file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+
 class ProgramRun {
  public:
   // Starts `arguments` (the program first) with the test's environment plus

@@ -18,15 +18,6 @@
 namespace vorn::test {
 namespace {
 
-std::string readFile(const std::string& path) {
-  char* contents = nullptr;
-  gsize length = 0;
-  if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr)) return {};
-  std::string text(contents, length);
-  g_free(contents);
-  return text;
-}
-
 class QuickUploadProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,9 +45,11 @@ class QuickUploadProcessTest : public ::testing::Test {
              standIn_->errors().find("cannot listen") != std::string::npos;
     });
     ASSERT_TRUE(ready) << standIn_->errors();
-    if (standIn_->output().find("\"ready\":true") == std::string::npos) {
-      GTEST_SKIP() << "the stand-in's default ports are taken: " << standIn_->errors();
-    }
+    // Every test on these ports holds ctest's "session" lock; a program
+    // outside the suite (scripts/run.sh, a stand-in left running) must not
+    // turn this test into a silent skip.
+    ASSERT_NE(standIn_->output().find("\"ready\":true"), std::string::npos)
+        << "the stand-in's default ports are taken: " << standIn_->errors();
   }
   void TearDown() override {
     standIn_.reset();

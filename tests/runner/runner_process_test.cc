@@ -11,6 +11,7 @@
 
 #include "private_session_bus.h"
 #include "program_run.h"
+#include "watched_display.h"
 #include "poll_until.h"
 #include "support/test_environment.h"
 #include "x_windows.h"
@@ -149,16 +150,30 @@ TEST_F(RunnerProcessTest, WithoutTheAppLibraryTheWindowOpensEmpty) {
   for (const char* file : {"/bin/vorn_uploader", "/lib/libvorn_engine.so", "/bin", "/lib", ""}) g_remove((root + file).c_str());
 }
 
+// The watch that the test below relies on sees a window that was mapped.
+TEST(WatchedDisplayTest, CountsAWindowThatAProgramMaps) {
+  WatchedDisplay display;
+  ASSERT_TRUE(display.ready());
+  EXPECT_EQ(display.mappedWindows(), 0);
+  ProgramRun run({"/usr/bin/xmessage", "hello"}, {{"DISPLAY", display.name()}});
+  ASSERT_TRUE(run.started());
+  EXPECT_TRUE(pollUntil([&] { return display.mappedWindows() >= 1; })) << run.errors();
+}
+
 TEST(RunnerRegistrationTest, RefusedRegistrationEndsWithStatus1AndNoWindow) {
   VORN_REQUIRE_DISPLAY();
   PrivateSessionBus refusing(PrivateSessionBus::Names::refused);
   ASSERT_FALSE(refusing.address().empty());
-  ProgramRun run({program()}, {{"DBUS_SESSION_BUS_ADDRESS", refusing.address()}});
+  // A display of its own: a window shown for a moment before the program
+  // ended is still counted there.
+  WatchedDisplay display;
+  ASSERT_TRUE(display.ready());
+  ProgramRun run({program()}, {{"DBUS_SESSION_BUS_ADDRESS", refusing.address()}, {"DISPLAY", display.name()}});
   ASSERT_TRUE(run.started());
   EXPECT_EQ(run.waitForExit(), 1);
   EXPECT_NE(run.errors().find("Failed to register: "), std::string::npos) << run.errors();
   EXPECT_EQ(run.output(), "");
-  EXPECT_TRUE(visibleWindowsOf(run.pid()).empty());
+  EXPECT_EQ(display.mappedWindows(), 0);
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ T runToEnd(engine::Task<T> task, std::chrono::milliseconds limit = kPumpLimit) {
 }
 
 // Runs whatever is ready on the loop right now (idle callbacks, completed
-// I/O), without blocking.
-void drainPending();
+// I/O), without blocking. A loop that is still busy after kDrainLimit fails
+// the running test, naming the sources in the loop, and returns false.
+inline constexpr std::chrono::milliseconds kDrainLimit{10000};
+bool drainPending(std::chrono::milliseconds limit = kDrainLimit);
 
 }  // namespace vorn::test

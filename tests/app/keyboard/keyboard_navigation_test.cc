@@ -136,7 +136,9 @@ TEST_F(KeyboardTest, TabWalksTheMainScreenAndComesBack) {
   // The notice of the stand-in's newer version comes after the first frame;
   // the walk starts once it is there, and reaches it too.
   ASSERT_TRUE(waitForText("New version available: 1.1.0"));
-  settle(*findByText(window(), "Terms of Service"));
+  Gtk::Widget* terms = findByText(window(), "Terms of Service");
+  ASSERT_NE(terms, nullptr);
+  settle(*terms);
   expectWalk({"Home", "Discovery", "Profile", "New version available: 1.1.0", "Terms of Service"});
 }
 

@@ -59,8 +59,9 @@ TEST_F(BuyerRoadTest, FromSignInToTheUploadedAvatar) {
   ASSERT_TRUE(runUntil([&] { return findEntry(window(), "Code") != nullptr; }));
   typeInto(entry("Code"), "ROAD-DRAK-1");
   press("Redeem");
-  ASSERT_TRUE(runUntil([&] { return findByType<AvatarDiscoveryCard>(window()) != nullptr; }));
-  AvatarDiscoveryCard& card = *findByType<AvatarDiscoveryCard>(window());
+  AvatarDiscoveryCard* redeemed = nullptr;
+  ASSERT_TRUE(runUntil([&] { return (redeemed = findByType<AvatarDiscoveryCard>(window())) != nullptr; }));
+  AvatarDiscoveryCard& card = *redeemed;
   EXPECT_EQ(card.name(), kDrakeName);
   const std::string unusedBadge = card.badgeIcon();
   EXPECT_EQ(navigator().openDialogs(), 0u);
@@ -81,7 +82,9 @@ TEST_F(BuyerRoadTest, FromSignInToTheUploadedAvatar) {
   ASSERT_TRUE(waitForText("Avatar has been uploaded"));
   EXPECT_EQ(findByText(window(), "Start upload"), nullptr);
   ASSERT_EQ(standIn_.state().publishedAvatars.size(), 1u);
-  EXPECT_TRUE(standIn_.state().codeByText("ROAD-DRAK-1")->used);
+  const standin::CodeRecord* spent = standIn_.state().codeByText("ROAD-DRAK-1");
+  ASSERT_NE(spent, nullptr);
+  EXPECT_TRUE(spent->used);
 
   // Back on the upload page, the card marks the code as used.
   ASSERT_TRUE(navigator().maybePop());
