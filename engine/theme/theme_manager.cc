@@ -55,7 +55,7 @@ void ThemeManager::beginFade() {
   if (!screen) return;
   if (!fade_) {
     fade_ = Gtk::CssProvider::create();
-    fade_->load_from_data("* { transition: all " + std::to_string(kFadeMs) + "ms ease-in-out; }");
+    fade_->load_from_data("* { transition: all " + std::to_string(fadeDuration_.count()) + "ms ease-in-out; }");
   }
   if (!fadeOnScreen_) {
     Gtk::StyleContext::add_provider_for_screen(screen, fade_, GTK_STYLE_PROVIDER_PRIORITY_USER + 1);
@@ -69,7 +69,13 @@ void ThemeManager::beginFade() {
         endFade();
         return false;
       },
-      2 * kFadeMs);
+      static_cast<unsigned>(2 * fadeDuration_.count()));
+}
+
+void ThemeManager::setFadeDuration(std::chrono::milliseconds duration) {
+  endFade();
+  fadeDuration_ = duration;
+  fade_.reset();
 }
 
 void ThemeManager::endFade() {

@@ -6,13 +6,14 @@
 //
 // From then on a light/dark switch of the desktop regenerates the
 // stylesheet in place (every widget recolours without a restart, fading
-// from the old colours to the new in kFadeMs) and signalChanged() tells
+// from the old colours to the new in kFade) and signalChanged() tells
 // those who draw colours themselves.
 #pragma once
 
 #include <gtkmm.h>
 #include <sigc++/sigc++.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +26,7 @@ namespace vorn::engine {
 class ThemeManager {
  public:
   // How long the colours take to cross-fade when the brightness changes.
-  static constexpr unsigned kFadeMs = 200;
+  static constexpr std::chrono::milliseconds kFade{200};
 
   static ThemeManager& instance();
 
@@ -45,6 +46,9 @@ class ThemeManager {
   const std::string& stylesheet() const { return stylesheet_; }
   // Whether a brightness change is still fading the colours.
   bool fading() const { return fadeOnScreen_; }
+  // The length of the fades from now on (tests make it long enough to
+  // watch, or short enough not to wait); ends a fade under way.
+  void setFadeDuration(std::chrono::milliseconds duration);
 
   sigc::signal<void(const Theme&)>& signalChanged() { return changed_; }
 
@@ -55,6 +59,7 @@ class ThemeManager {
   void endFade();
 
   uint32_t seed_ = 0;
+  std::chrono::milliseconds fadeDuration_ = kFade;
   Theme theme_;
   std::string stylesheet_;
   std::unique_ptr<BrightnessSource> source_;

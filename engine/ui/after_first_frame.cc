@@ -18,17 +18,17 @@ void AfterFirstFrame::start(Gtk::Widget& widget, std::function<void()> action) {
         return false;
       },
       false);
-  fallback_ = Glib::signal_timeout().connect(
+  fallbackTimer_ = Glib::signal_timeout().connect(
       [this] {
         runSoon();
         return false;
       },
-      kFallbackMs);
+      static_cast<unsigned>(fallback_.count()));
 }
 
 void AfterFirstFrame::cancel() {
   drawn_.disconnect();
-  fallback_.disconnect();
+  fallbackTimer_.disconnect();
   idle_.disconnect();
   action_ = nullptr;
 }
@@ -36,7 +36,7 @@ void AfterFirstFrame::cancel() {
 void AfterFirstFrame::runSoon() {
   if (idle_.connected()) return;
   drawn_.disconnect();
-  fallback_.disconnect();
+  fallbackTimer_.disconnect();
   // Below the drawing's priority, so the frame that is being drawn is on
   // screen first.
   idle_ = Glib::signal_idle().connect([this] {

@@ -12,6 +12,7 @@
 
 #include <sigc++/connection.h>
 
+#include <chrono>
 #include <functional>
 
 namespace Gtk {
@@ -22,9 +23,9 @@ namespace vorn::engine {
 
 class AfterFirstFrame {
  public:
-  static constexpr unsigned kFallbackMs = 1000;
+  static constexpr std::chrono::milliseconds kFallback{1000};
 
-  AfterFirstFrame() = default;
+  explicit AfterFirstFrame(std::chrono::milliseconds fallback = kFallback) : fallback_(fallback) {}
   AfterFirstFrame(const AfterFirstFrame&) = delete;
   AfterFirstFrame& operator=(const AfterFirstFrame&) = delete;
   ~AfterFirstFrame();
@@ -37,9 +38,10 @@ class AfterFirstFrame {
  private:
   void runSoon();
 
+  const std::chrono::milliseconds fallback_;
   std::function<void()> action_;
   sigc::connection drawn_;
-  sigc::connection fallback_;
+  sigc::connection fallbackTimer_;
   sigc::connection idle_;
 };
 

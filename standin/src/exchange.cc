@@ -1,7 +1,10 @@
 #include "exchange.h"
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 #include "http_error.h"
 
@@ -143,6 +146,17 @@ void Exchange::replyError(int status, const std::string& message) { replyJson(st
 bool Exchange::replied() const { return soup_server_message_get_status(shared_->message) != 0; }
 
 int Exchange::status() const { return static_cast<int>(soup_server_message_get_status(shared_->message)); }
+
+bool Exchange::clientGone() const {
+  if (shared_->finished) return true;
+  GSocket* socket = soup_server_message_get_socket(shared_->message);
+  if (socket == nullptr) return true;
+  // The request was read whole before it was held: anything readable now
+  // is the end of the stream (or an error).
+  char byte = 0;
+  const ssize_t n = ::recv(g_socket_get_fd(socket), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+}
 
 void Exchange::pause() {
   if (shared_->paused) return;

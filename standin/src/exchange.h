@@ -53,6 +53,10 @@ class Exchange {
   void resume();
   bool paused() const { return shared_->paused; }
   bool finished() const { return shared_->finished; }
+  // Whether the client has closed its connection. A paused message reads
+  // nothing, so libsoup only notices once it answers; this looks at the
+  // socket itself.
+  bool clientGone() const;
 
   // Closes the client's connection without any reply.
   void dropConnection();

@@ -12,6 +12,8 @@ namespace vorn::standin {
 // without a reply), stalled (accepted and never answered, as by a server
 // that hangs), answered with status and body (and a Location header when
 // location is set, for redirects), or handled normally when none is set.
+// A held request waits until the test releases it (StandIn::releaseHeld),
+// then goes on as the rest of its fault says.
 struct Fault {
   int64_t id = 0;
   std::string service;      // "api", "vrc", "cdn" or "site"; "" for any
@@ -22,6 +24,7 @@ struct Fault {
   int delayMs = 0;
   bool drop = false;
   bool stall = false;
+  bool hold = false;        // in-process only: nothing over the wire releases it
   std::string location;     // sent as the Location header of the status
   int remaining = -1;       // how many more requests it catches; -1 for all
   int hits = 0;

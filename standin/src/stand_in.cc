@@ -1,6 +1,8 @@
 #include "stand_in.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "control_service.h"
 #include "http_error.h"
@@ -113,6 +115,8 @@ void StandIn::stop() {
   }
   listeners_.clear();
   services_.clear();
+  held_.clear();
+  forgetStalled();
   started_ = false;
 }
 
@@ -149,6 +153,8 @@ bool StandIn::reset(std::string* error) {
   faults_.clear();
   faults_.setGlobalDelayMs(0);
   requestLog_.clear();
+  releaseHeld();
+  forgetStalled();
   return true;
 }
 
@@ -208,6 +214,36 @@ void StandIn::dispatch(Listener& listener, SoupServerMessage* message) {
   proceed(listener, ex, fault);
 }
 
+int StandIn::heldRequests() const {
+  return static_cast<int>(std::count_if(held_.begin(), held_.end(),
+                                        [](const HeldRequest& held) { return !held.exchange.finished(); }));
+}
+
+void StandIn::releaseHeld() {
+  std::vector<HeldRequest> released = std::exchange(held_, {});
+  for (HeldRequest& held : released) proceed(*held.listener, held.exchange, held.fault);
+}
+
+int StandIn::abandonedStalls() const { return abandonedStalls_; }
+
+gboolean StandIn::onStalledSocket(GSocket*, GIOCondition, gpointer data) {
+  auto* stalled = static_cast<StalledRequest*>(data);
+  // Readable but still open would be a second request on the connection:
+  // not watched further, so that the watch cannot spin.
+  if (stalled->exchange.clientGone()) ++stalled->owner->abandonedStalls_;
+  g_source_unref(std::exchange(stalled->watch, nullptr));
+  return G_SOURCE_REMOVE;
+}
+
+void StandIn::forgetStalled() {
+  for (auto& stalled : stalled_) {
+    if (stalled->watch == nullptr) continue;
+    g_source_destroy(stalled->watch);
+    g_source_unref(stalled->watch);
+  }
+  stalled_.clear();
+}
+
 gboolean StandIn::onDelayElapsed(gpointer data) {
   std::unique_ptr<DelayedRequest> delayed(static_cast<DelayedRequest*>(data));
   delayed->owner->pendingDelays_.erase(delayed->source);
@@ -217,6 +253,13 @@ gboolean StandIn::onDelayElapsed(gpointer data) {
 
 void StandIn::proceed(Listener& listener, Exchange& ex, const std::optional<Fault>& fault) {
   if (ex.finished()) return;
+  if (fault && fault->hold) {
+    ex.pause();
+    Fault rest = *fault;
+    rest.hold = false;
+    held_.push_back(HeldRequest{&listener, ex, rest});
+    return;
+  }
   if (fault && fault->drop) {
     ex.dropConnection();
     return;
@@ -225,6 +268,13 @@ void StandIn::proceed(Listener& listener, Exchange& ex, const std::optional<Faul
     // Accepted and never answered: the message stays paused until the
     // client gives up or the stand-in stops.
     ex.pause();
+    auto stalled = std::make_unique<StalledRequest>(StalledRequest{this, ex});
+    if (GSocket* socket = soup_server_message_get_socket(ex.message())) {
+      stalled->watch = g_socket_create_source(socket, GIOCondition(G_IO_IN | G_IO_HUP | G_IO_ERR), nullptr);
+      g_source_set_callback(stalled->watch, G_SOURCE_FUNC(onStalledSocket), stalled.get(), nullptr);
+      g_source_attach(stalled->watch, nullptr);
+    }
+    stalled_.push_back(std::move(stalled));
     return;
   }
   if (fault && !fault->location.empty()) ex.setHeader("Location", fault->location);

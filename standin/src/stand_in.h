@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "addresses.h"
+#include "exchange.h"
 #include "fault_injector.h"
 #include "request_log.h"
 #include "service.h"
@@ -49,6 +50,14 @@ class StandIn {
   FaultInjector& faults() { return faults_; }
   RequestLog& requestLog() { return requestLog_; }
 
+  // Requests caught by a fault that holds them: how many wait now, and
+  // letting every one of them go on, in the order they came.
+  int heldRequests() const;
+  void releaseHeld();
+
+  // Stalled requests whose client gave up on them (closed the connection).
+  int abandonedStalls() const;
+
   // Replaces the generated discovery entries by count new ones.
   void fillDiscovery(int count);
 
@@ -65,6 +74,11 @@ class StandIn {
     SoupServer* server = nullptr;
   };
   struct DelayedRequest;
+  struct HeldRequest {
+    Listener* listener;
+    Exchange exchange;
+    std::optional<Fault> fault;
+  };
 
   bool listen(Listener& listener, int port, std::string& base, std::string* error);
   void dispatch(Listener& listener, SoupServerMessage* message);
@@ -84,6 +98,18 @@ class StandIn {
   std::vector<std::unique_ptr<Service>> services_;
   std::vector<std::unique_ptr<Listener>> listeners_;
   std::set<guint> pendingDelays_;
+  std::vector<HeldRequest> held_;
+  // Stalled requests, each with a watch on its socket that counts it once
+  // its client has closed the connection.
+  struct StalledRequest {
+    StandIn* owner;
+    Exchange exchange;
+    GSource* watch = nullptr;
+  };
+  static gboolean onStalledSocket(GSocket*, GIOCondition, gpointer data);
+  void forgetStalled();
+  std::vector<std::unique_ptr<StalledRequest>> stalled_;
+  int abandonedStalls_ = 0;
   bool started_ = false;
 };
 

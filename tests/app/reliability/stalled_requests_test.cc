@@ -96,13 +96,6 @@ class StalledRequestsTest : public ScreenTest {
   engine::HttpLimits previousLimits_ = engine::HttpLimits::fromBuild();
 };
 
-class BeneathPage : public engine::Page {
- public:
-  Gtk::Widget& widget() override { return box_; }
-
- private:
-  Gtk::Box box_;
-};
 
 struct StallCase {
   const char* name;
@@ -196,15 +189,17 @@ TEST_F(StalledRequestsTest, AStalledStartUpRestoreEndsAsAFailedOne) {
     SCOPED_TRACE(c.name);
     restartWithStoredAccounts();
     ASSERT_FALSE(HasFatalFailure());
+    const int abandoned = standIn_.abandonedStalls();
     stall(c.service, c.method, c.path);
     MainScreen* main = show(std::make_unique<MainScreen>());
     ASSERT_TRUE(runUntil([&] { return stalledHits() == 1; }));
-    const auto stalledAt = std::chrono::steady_clock::now();
     ASSERT_GT(main->tasks().pending(), 0u);
 
-    // Both restores end, the stalled one once its idle limit has passed.
+    // Both restores end, the stalled one because the program gave up on
+    // its request (the stand-in never answers it) once the idle limit
+    // had passed.
     ASSERT_TRUE(runUntil([&] { return main->tasks().pending() == 0; }, 30000ms));
-    EXPECT_GE(std::chrono::steady_clock::now() - stalledAt, kIdle - 100ms);
+    ASSERT_TRUE(runUntil([&] { return standIn_.abandonedStalls() == abandoned + 1; }));
     EXPECT_TRUE(VrcUser::instance().loaded);
     EXPECT_EQ(VrcUser::instance().loggedIn, c.vrcSignedIn);
     EXPECT_EQ(User::instance().loggedIn, c.creatorSignedIn);

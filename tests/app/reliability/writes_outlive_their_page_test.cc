@@ -9,7 +9,6 @@
 #include <gtkmm/comboboxtext.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,9 +30,11 @@
 #include "app/screens/user/upload/upload_screen.h"
 #include "app/widgets/widget_host_page.h"
 #include "doubles/memory_clipboard.h"
+#include "engine/net/http_client.h"
 #include "engine/state/process_reset.h"
 #include "engine/ui/card.h"
 #include "support/pump.h"
+#include "support/session_traffic.h"
 #include "support/widget_finder.h"
 
 namespace vorn::test {
@@ -83,6 +84,8 @@ class WritesOutliveTheirPageTest : public CreatorAvatarsTest {
     std::function<void(WritesOutliveTheirPageTest&)> matches;
   };
 
+  test::SessionTraffic traffic_{engine::HttpClient::shared().session()};
+
   void SetUp() override {
     CreatorAvatarsTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
@@ -97,8 +100,9 @@ class WritesOutliveTheirPageTest : public CreatorAvatarsTest {
     ASSERT_TRUE(navigator().pop());
     ASSERT_TRUE(runUntil([&] { return write.applied(*this); }));
     // Later replies (a read-back, the answer itself) land, and whatever the
-    // page would have done next has had its chance to run.
-    runUntil([] { return false; }, std::chrono::milliseconds(2 * kSlowServiceMs));
+    // page would have done next has had its chance to run: a duplicate
+    // request would be under way or counted by now.
+    ASSERT_TRUE(traffic_.waitUntilQuiet());
     EXPECT_EQ(requestsTo(write.service, write.method, write.path).size(), 1u);
     EXPECT_EQ(navigator().depth(), shown - 1);
     EXPECT_EQ(navigator().openDialogs(), 0u);
@@ -427,7 +431,7 @@ TEST_F(WritesOutliveTheirPageTest, ClosingTheVerificationDuringTheCheckStillSign
   ASSERT_TRUE(navigator().pop());
 
   ASSERT_TRUE(runUntil([] { return VrcUser::instance().loggedIn; }));
-  runUntil([] { return false; }, std::chrono::milliseconds(2 * kSlowServiceMs));
+  ASSERT_TRUE(traffic_.waitUntilQuiet());
   EXPECT_EQ(requestsTo("vrc", "POST", "/api/1/auth/twofactorauth/emailotp/verify").size(), 1u);
   EXPECT_EQ(requestsTo("api", "POST", "/session").size(), 1u);
   const VrcUser& user = VrcUser::instance();

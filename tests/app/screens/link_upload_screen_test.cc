@@ -22,14 +22,6 @@ constexpr const char* kAbout = "You are about to redeem this code to";
 constexpr const char* kUnable = "Unable to process upload";
 constexpr const char* kNoDetails = "Failed to obtain avatar details";
 
-// The page beneath the link's page: whatever was shown when the link came.
-class BeneathPage : public engine::Page {
- public:
-  Gtk::Widget& widget() override { return box_; }
-
- private:
-  Gtk::Box box_;
-};
 
 class LinkUploadScreenTest : public BuyerScreenTest {
  protected:
@@ -162,6 +154,8 @@ TEST_F(LinkUploadScreenTest, ASecondPressWhileTheActionRunsIsIgnored) {
   // Even a click that reaches it (one queued before the redraw) starts nothing.
   button->clicked();
 
+  ASSERT_TRUE(runUntil([&] { return standIn_.heldRequests() == 1; }));
+  standIn_.releaseHeld();
   ASSERT_TRUE(runUntil([&] { return navigator().depth() == 1; }));
   EXPECT_EQ(apiCalls("POST", "/redeem/LINK-AURO-1"), 1u);
   EXPECT_EQ(standIn_.state().publishedAvatars.size(), 1u);
@@ -278,7 +272,7 @@ TEST_F(LinkUploadScreenTest, APageLeftBeforeItsSummaryArrivesShowsNothing) {
   navigator().maybePop();
   ASSERT_EQ(navigator().depth(), 1u);
 
-  waitForHeldReplies(engine::HttpRequest::get(settings().apiBase + "/link/avatar/PROBE"));
+  releaseHeldAndSettle();
   EXPECT_EQ(navigator().openDialogs(), 0u);
   EXPECT_EQ(findByText(window(), kNoDetails), nullptr);
 }

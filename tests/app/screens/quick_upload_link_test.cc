@@ -67,21 +67,23 @@ TEST_F(QuickUploadLinkTest, BeforeTheRestoreEndsItWaitsThenPublishes) {
   signInBuyer();
   restart();  // the running program restores the stored cookie
   addCode("LINK-AURO-1", kAurora);
-  standin::Fault slow;
-  slow.service = "vrc";
-  slow.method = "GET";
-  slow.pathPattern = "/api/1/auth/user";
-  slow.delayMs = 1500;
-  standIn_.faults().add(slow);
+  standin::Fault held;
+  held.service = "vrc";
+  held.method = "GET";
+  held.pathPattern = "/api/1/auth/user";
+  held.hold = true;
+  standIn_.faults().add(held);
 
   startProgram();
   secondStart("LINK-AURO-1");
   ASSERT_TRUE(runUntil([&] { return linkPage() != nullptr; }));
   EXPECT_EQ(linkPage()->code(), "LINK-AURO-1");
-  ASSERT_FALSE(VrcUser::instance().loaded) << "the restore ended before the page could be seen";
+  ASSERT_FALSE(VrcUser::instance().loaded);
   EXPECT_TRUE(spinnerShown());
   EXPECT_EQ(findByText(window(), "You are about to redeem this code to"), nullptr);
 
+  ASSERT_TRUE(runUntil([&] { return standIn_.heldRequests() == 1; }));
+  standIn_.releaseHeld();
   ASSERT_TRUE(runUntil([&] { return VrcUser::instance().loaded; }));
   ASSERT_TRUE(waitForText(kBuyerDisplayName));
   EXPECT_FALSE(spinnerShown());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <gtkmm/box.h>
 #include <gtkmm/window.h>
 
 #include <algorithm>
@@ -14,12 +15,27 @@
 #include "app/models/account_test_fixture.h"
 #include "doubles/recording_url_opener.h"
 #include "engine/ui/navigator.h"
+#include "engine/ui/page.h"
 #include "engine/ui/text_field.h"
 #include "support/pump.h"
 #include "support/test_environment.h"
 #include "support/widget_finder.h"
 
 namespace vorn::test {
+
+// An empty page to stand beneath the page under test: where it was opened
+// from, and where it returns to.
+class BeneathPage : public engine::Page {
+ public:
+  Gtk::Widget& widget() override { return box_; }
+
+ private:
+  Gtk::Box box_;
+};
+
+// What a sign-in page says when no secret store keeps the account.
+inline constexpr const char* kSessionOnly =
+    "Signed in for this session only: no secret store is available, so you will need to sign in again next time.";
 
 class ScreenTest : public AccountTest {
  protected:

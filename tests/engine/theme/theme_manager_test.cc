@@ -4,6 +4,7 @@
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,12 @@
 
 #include "engine/theme/theme_stylesheet.h"
 #include "support/test_environment.h"
+#include "theme_seed.h"
 
 namespace vorn::engine {
 namespace {
 
-constexpr uint32_t kSeed = 0xFF3F51B5;
+using testing::kSeed;
 
 uint32_t argbOf(const GdkRGBA& rgba) {
   auto channel = [](double v) { return static_cast<uint32_t>(v * 255.0 + 0.5); };
@@ -44,6 +46,7 @@ class ThemeManagerTest : public ::testing::Test {
     ThemeManager::instance().start(kSeed, BrightnessSource::Options{.usePortal = false});
   }
   void TearDown() override {
+    ThemeManager::instance().setFadeDuration(ThemeManager::kFade);
     ThemeManager::instance().stop();
     if (settings_) setPrefersDark(saved_);
   }
@@ -99,29 +102,48 @@ TEST_F(ThemeManagerTest, RecoloursWhenThePlatformTurnsDark) {
   connection.disconnect();
 }
 
-TEST_F(ThemeManagerTest, ASwitchCrossFadesTheColoursAndThenEndsTheFade) {
+TEST_F(ThemeManagerTest, ASwitchCrossFadesTheColours) {
+  // A fade far longer than the test needs: the surface moves visibly after
+  // about two seconds (the curve starts slowly), and every frame drawn until
+  // then is in the middle of the fade however slow the machine is. (A text
+  // colour is inherited: it follows its parent's fade, so the window's own
+  // background is watched.)
+  ThemeManager::instance().setFadeDuration(std::chrono::minutes(1));
   Gtk::Window window;
   Gtk::Label text("text");
   window.add(text);
   window.show_all();
   ASSERT_TRUE(testing::iterateUntil([&] { return text.get_mapped(); }));
-  const uint32_t light = Theme::fromSeed(kSeed, Brightness::light).colorScheme.onSurface;
-  const uint32_t dark = Theme::fromSeed(kSeed, Brightness::dark).colorScheme.onSurface;
-  ASSERT_EQ(styledColor(text, "color"), light);
+  const uint32_t light = Theme::fromSeed(kSeed, Brightness::light).colorScheme.surface;
+  const uint32_t dark = Theme::fromSeed(kSeed, Brightness::dark).colorScheme.surface;
+  ASSERT_EQ(styledColor(window, "background-color"), light);
 
   setPrefersDark(true);
   EXPECT_TRUE(ThemeManager::instance().fading());
-  // Frame by frame, the colour passes through shades between the two.
-  std::vector<uint32_t> seen;
+  // Frame by frame, the colour moves away from the old one towards the new.
+  uint32_t now = light;
   ASSERT_TRUE(testing::iterateUntil([&] {
-    const uint32_t now = styledColor(text, "color");
-    if (seen.empty() || seen.back() != now) seen.push_back(now);
-    return now == dark;
+    window.queue_draw();
+    now = styledColor(window, "background-color");
+    return now != light;
   }));
-  const bool between = std::any_of(seen.begin(), seen.end(), [&](uint32_t c) { return c != light && c != dark; });
-  EXPECT_TRUE(between) << seen.size() << " colours seen";
+  EXPECT_NE(now, dark);
+  EXPECT_TRUE(ThemeManager::instance().fading());
+}
+
+TEST_F(ThemeManagerTest, AFadeEndsWithTheNewColoursAndQuickChangesAgain) {
+  ThemeManager::instance().setFadeDuration(std::chrono::milliseconds(1));
+  Gtk::Window window;
+  Gtk::Label text("text");
+  window.add(text);
+  window.show_all();
+  ASSERT_TRUE(testing::iterateUntil([&] { return text.get_mapped(); }));
+
+  setPrefersDark(true);
+  EXPECT_TRUE(ThemeManager::instance().fading());
   // The fade ends: a later change of state is no longer slowed down.
-  EXPECT_TRUE(testing::iterateUntil([] { return !ThemeManager::instance().fading(); }));
+  ASSERT_TRUE(testing::iterateUntil([] { return !ThemeManager::instance().fading(); }));
+  EXPECT_EQ(styledColor(text, "color"), Theme::fromSeed(kSeed, Brightness::dark).colorScheme.onSurface);
 }
 
 TEST_F(ThemeManagerTest, EveryControlDrawsTheSameSolidFocusRing) {

@@ -4,6 +4,7 @@
 #include "engine/ui/after_first_frame.h"
 
 #include <gtest/gtest.h>
+#include <glibmm/main.h>
 #include <gtkmm/label.h>
 
 #include <chrono>
@@ -16,6 +17,10 @@ namespace vorn::engine {
 namespace {
 
 using AfterFirstFrameTest = UiFixture;
+using namespace std::chrono_literals;
+
+// A fallback that no test outlasts: only the frame can run the action.
+constexpr std::chrono::milliseconds kNever = std::chrono::hours(1);
 
 TEST_F(AfterFirstFrameTest, RunsOnceRightAfterTheFirstFrameAndNotInsideIt) {
   Gtk::Label label("content");
@@ -28,7 +33,7 @@ TEST_F(AfterFirstFrameTest, RunsOnceRightAfterTheFirstFrameAndNotInsideIt) {
         return false;
       },
       true);
-  AfterFirstFrame after;
+  AfterFirstFrame after(kNever);
   after.start(label, [&] {
     ++runs;
     drawnBeforeAction = draws;
@@ -52,16 +57,17 @@ TEST_F(AfterFirstFrameTest, RunsOnceRightAfterTheFirstFrameAndNotInsideIt) {
 TEST_F(AfterFirstFrameTest, AWidgetNeverDrawnGetsItAfterTheFallback) {
   Gtk::Label hidden("never shown");
   bool ran = false;
-  AfterFirstFrame after;
+  AfterFirstFrame after(10ms);
   after.start(hidden, [&] { ran = true; });
   EXPECT_TRUE(after.pending());
-  ASSERT_TRUE(test::runUntil([&] { return ran; }, std::chrono::milliseconds(10 * AfterFirstFrame::kFallbackMs)));
+  ASSERT_TRUE(test::runUntil([&] { return ran; }));
+  EXPECT_FALSE(after.pending());
 }
 
 TEST_F(AfterFirstFrameTest, DestroyingTheHolderCancelsWhatHasNotRun) {
   Gtk::Label label("content");
   bool ran = false;
-  auto after = std::make_unique<AfterFirstFrame>();
+  auto after = std::make_unique<AfterFirstFrame>(1ms);
   after->start(label, [&] { ran = true; });
   after.reset();
 
@@ -69,7 +75,12 @@ TEST_F(AfterFirstFrameTest, DestroyingTheHolderCancelsWhatHasNotRun) {
   window().add(label);
   label.show();
   settle(label);
-  ASSERT_FALSE(test::runUntil([&] { return ran; }, std::chrono::milliseconds(2 * AfterFirstFrame::kFallbackMs)));
+  // Timers fire in the order they expire: once this one has, the 1 ms
+  // fallback would have run too, and the frame has been drawn.
+  bool later = false;
+  Glib::signal_timeout().connect_once([&] { later = true; }, 20);
+  ASSERT_TRUE(test::runUntil([&] { return later; }));
+  test::drainPending();
   EXPECT_FALSE(ran);
 }
 

@@ -13,8 +13,6 @@ namespace vorn::test {
 namespace {
 
 constexpr const char* kApiKey = "vk_demo_4f1c2e9a7b3d4c5e8f60718293a4b5c6";
-constexpr const char* kSessionOnly =
-    "Signed in for this session only: no secret store is available, so you will need to sign in again next time.";
 
 class ProfileCreatorScreenTest : public ScreenTest {
  protected:

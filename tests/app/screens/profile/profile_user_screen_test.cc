@@ -12,8 +12,6 @@ namespace {
 
 constexpr const char* kTitle = "Vrc Verification";
 constexpr const char* kNoPermissionTitle = "Insufficient upload permissions";
-constexpr const char* kSessionOnly =
-    "Signed in for this session only: no secret store is available, so you will need to sign in again next time.";
 
 class ProfileUserScreenTest : public ScreenTest {
  protected:

@@ -14,6 +14,7 @@
 #include "code_record.h"
 #include "engine/net/http_client.h"
 #include "fault.h"
+#include "support/session_traffic.h"
 
 namespace vorn::test {
 
@@ -59,35 +60,38 @@ class BuyerScreenTest : public ScreenTest {
     return requestsTo("api", method, path).size();
   }
 
-  // A fault that holds every matching request for a while before handling
-  // it normally, so a page can be left while its request is under way.
+  // Holds every matching request until releaseHeld(), then handles it
+  // normally, so a page can be left or covered while it is under way.
   void holdRequests(const std::string& method, const std::string& path) {
     standin::Fault hold;
     hold.service = "api";
     hold.method = method;
     hold.pathPattern = path;
-    hold.delayMs = 300;
+    hold.hold = true;
     standIn_.faults().add(hold);
   }
 
-  // Refuses every avatar summary (404), after a while, so a page can be
-  // left or covered while the refusal is on its way.
+  // Holds every avatar summary, to refuse it (404) once released.
   void refuseSummariesLater() {
     standin::Fault refused;
     refused.service = "api";
     refused.method = "GET";
     refused.pathPattern = "/link/avatar/*";
     refused.status = 404;
-    refused.delayMs = 300;
+    refused.hold = true;
     standIn_.faults().add(refused);
   }
 
-  // Waits until every request held so far has been answered: a probe sent
-  // after them is held as long, so its answer comes last.
-  void waitForHeldReplies(const engine::HttpRequest& probe) {
-    runToEnd(engine::HttpClient::shared().send(probe));
-    drainPending();
+  // Lets the held requests go and waits until the program has every reply
+  // (or cancelled the request) and has reacted to it. A request that has
+  // not reached the stand-in yet is not released: wait for it first.
+  void releaseHeldAndSettle() {
+    standIn_.releaseHeld();
+    ASSERT_TRUE(traffic_.waitUntilQuiet());
   }
+
+ private:
+  SessionTraffic traffic_{engine::HttpClient::shared().session()};
 };
 
 }  // namespace vorn::test

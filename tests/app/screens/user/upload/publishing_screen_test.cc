@@ -22,14 +22,6 @@ namespace {
 constexpr const char* kUploaded = "Avatar has been uploaded";
 constexpr const char* kNoDetails = "Failed to obtain avatar details";
 
-// The page the publish page was opened from.
-class BeneathPage : public engine::Page {
- public:
-  Gtk::Widget& widget() override { return box_; }
-
- private:
-  Gtk::Box box_;
-};
 
 class PublishScreenTest : public BuyerScreenTest {
  protected:
@@ -85,6 +77,8 @@ TEST_F(PublishScreenTest, ShowsTheCodeTheAvatarAndItsCreator) {
   ASSERT_NE(termsBox(), nullptr);
   EXPECT_TRUE(activate(*termsBox()));
 
+  ASSERT_TRUE(runUntil([&] { return standIn_.heldRequests() == 1; }));
+  releaseHeldAndSettle();
   summaryRead();
   EXPECT_EQ(title(), std::string(kAuroraName) + " by demo-creator");
   EXPECT_FALSE(spinning());
@@ -179,8 +173,9 @@ TEST_F(PublishScreenTest, ARefusalThatCameWhileCoveredIsShownOnReturn) {
   addCode("PUB-AURO-1", kAurora, Holder::buyer);
   refuseSummariesLater();
   open("PUB-AURO-1");
+  ASSERT_TRUE(runUntil([&] { return standIn_.heldRequests() == 1; }));
   navigator().push(std::make_unique<BeneathPage>());
-  waitForHeldReplies(engine::HttpRequest::get(settings().apiBase + "/link/avatar/PROBE"));
+  releaseHeldAndSettle();
   drainPending();
   EXPECT_EQ(findByText(window(), kNoDetails), nullptr);
 
@@ -274,7 +269,7 @@ TEST_F(PublishScreenTest, APageLeftBeforeItsSummaryArrivesShowsNothing) {
   ASSERT_TRUE(runUntil([&] { return apiCalls("GET", "/link/avatar/PUB-AURO-1") == 1; }));
   navigator().maybePop();
   ASSERT_TRUE(closed());
-  waitForHeldReplies(engine::HttpRequest::get(settings().apiBase + "/link/avatar/PROBE"));
+  releaseHeldAndSettle();
   EXPECT_EQ(navigator().openDialogs(), 0u);
 }
 

@@ -237,7 +237,7 @@ TEST_F(UploadScreenTest, APageLeftBeforeItsListArrivesChangesNothing) {
   ASSERT_TRUE(runUntil([&] { return apiCalls("POST", "/codes") == 1; }));
 
   newWindow();
-  waitForHeldReplies(engine::HttpRequest::post(settings().apiBase + "/codes"));
+  releaseHeldAndSettle();
   EXPECT_TRUE(codes->codes().empty());
 }
 

@@ -31,14 +31,6 @@ namespace {
 
 constexpr const char* kWarning = "Do not close or hide the app or you risk loosing your upload";
 
-// The page beneath, which the uploading page returns to.
-class BeneathPage : public engine::Page {
- public:
-  Gtk::Widget& widget() override { return box_; }
-
- private:
-  Gtk::Box box_;
-};
 
 class UploadingScreenTest : public ScreenTest {
  protected:
