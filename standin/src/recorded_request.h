@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace vorn::standin {
@@ -19,6 +20,13 @@ struct RecordedRequest {
   size_t bodySize = 0;
 
   static constexpr size_t kMaxKeptBody = 1 << 20;
+
+  // The header of that lower-case name, if the request had one.
+  std::optional<std::string> header(const std::string& name) const {
+    auto found = headers.find(name);
+    if (found == headers.end()) return std::nullopt;
+    return found->second;
+  }
 };
 
 }  // namespace vorn::standin

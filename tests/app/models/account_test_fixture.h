@@ -32,6 +32,8 @@ namespace vorn::test {
 class AccountTest : public ::testing::Test {
  protected:
   static constexpr const char* kAppVersion = "1.4.2";
+  // The demo creator's API key in the stand-in's seed.
+  static constexpr const char* kDemoApiKey = "vk_demo_4f1c2e9a7b3d4c5e8f60718293a4b5c6";
   // "Content-Type": "application/json" on a text body, as the wire has it:
   // the HTTP client adds the UTF-8 charset.
   static constexpr const char* kJsonOnTheWire = "application/json; charset=utf-8";

@@ -148,9 +148,9 @@ TEST(GioCall, DestroyingTheAwaitingFrameCancelsTheCall) {
 }
 
 // A page-like owner: its task writes into the object after the await.
-class Page {
+class ReadingPage {
  public:
-  Page(GInputStream* stream, std::shared_ptr<CallbackRecord> record) {
+  ReadingPage(GInputStream* stream, std::shared_ptr<CallbackRecord> record) {
     scope_.spawn(load(stream, std::move(record)));
   }
   const std::string& title() const { return title_; }
@@ -172,7 +172,7 @@ class Page {
 TEST(GioCall, APageDestroyedMidAwaitIsNotTouchedByTheLateReply) {
   Pipe pipe;
   auto record = std::make_shared<CallbackRecord>();
-  auto page = std::make_unique<Page>(pipe.stream(), record);
+  auto page = std::make_unique<ReadingPage>(pipe.stream(), record);
   EXPECT_EQ(page->title(), "loading");
   page.reset();
   // Data arrives too, but the call was cancelled first; under AddressSanitizer

@@ -129,9 +129,9 @@ struct Tracked {
 };
 
 // A page-like owner whose task writes into it after the work.
-class Page {
+class DecodingPage {
  public:
-  Page(std::shared_future<void> release, std::atomic<int>* destroyed, std::thread::id* where) {
+  DecodingPage(std::shared_future<void> release, std::atomic<int>* destroyed, std::thread::id* where) {
     scope_.spawn(load(std::move(release), destroyed, where));
   }
   bool loaded() const { return loaded_; }
@@ -154,7 +154,7 @@ TEST(Worker, APageDestroyedMidWorkIsNotTouchedAndTheResultIsDroppedOnTheMainThre
   std::promise<void> release;
   std::atomic<int> destroyed = 0;
   std::thread::id where;
-  auto page = std::make_unique<Page>(release.get_future().share(), &destroyed, &where);
+  auto page = std::make_unique<DecodingPage>(release.get_future().share(), &destroyed, &where);
   test::drainPending();
   EXPECT_FALSE(page->loaded());
   page.reset();

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "engine/net/http_response.h"
+#include "support/generated_bytes.h"
 
 namespace vorn::engine {
 namespace {
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+using test::bytesOf;
+
 
 struct CharsetCase {
   const char* name;

@@ -13,9 +13,12 @@
 #include "engine/platform/file_error.h"
 #include "support/pump.h"
 #include "temporary_folder.h"
+#include "support/generated_bytes.h"
 
 namespace vorn::engine {
 namespace {
+
+using test::bytesOf;
 
 using test::runToEnd;
 
@@ -37,7 +40,6 @@ std::vector<std::string> readdirOrder(const std::string& folder) {
   return names;
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 class GioFilesTest : public ::testing::Test {
  protected:

@@ -11,11 +11,12 @@
 #include "engine/theme/status_colors.h"
 #include "engine/theme/theme.h"
 #include "engine/theme/theme_stylesheet.h"
+#include "theme_seed.h"
 
 namespace vorn::engine {
 namespace {
 
-constexpr uint32_t kSeed = 0xFF3F51B5;
+using testing::kSeed;
 constexpr double kBodyText = 4.5;
 
 struct Pair {

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "support/test_environment.h"
+#include "theme_seed.h"
 
 namespace vorn::engine {
 namespace {
 
-constexpr uint32_t kSeed = 0xFF3F51B5;
+using testing::kSeed;
 
 TEST(ThemeStylesheetTest, ColorNamesAreSnakeCaseWithPrefix) {
   const struct {

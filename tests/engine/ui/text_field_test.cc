@@ -10,11 +10,12 @@
 #include "engine/ui/form.h"
 #include "support/test_environment.h"
 #include "support/widget_finder.h"
+#include "engine/theme/theme_seed.h"
 
 namespace vorn::engine {
 namespace {
 
-constexpr uint32_t kSeed = 0xFF3F51B5;
+using testing::kSeed;
 
 std::optional<std::string> notEmpty(const std::string& text) {
   if (text.empty()) return "Empty field";

@@ -16,14 +16,7 @@
 namespace vorn::test {
 namespace {
 
-constexpr const char* kDemoApiKey = "vk_demo_4f1c2e9a7b3d4c5e8f60718293a4b5c6";
 constexpr const char* kRedeemer = "usr_5b0f6a1e-2c3d-4e5f-8a9b-000000000001";
-
-std::optional<std::string> headerOf(const standin::RecordedRequest& request, const std::string& name) {
-  auto found = request.headers.find(name);
-  if (found == request.headers.end()) return std::nullopt;
-  return found->second;
-}
 
 // --- Readers ---------------------------------------------------------------
 
@@ -184,16 +177,16 @@ class CodeOperationsTest : public AccountTest {
     EXPECT_EQ(request.query, query);
     EXPECT_EQ(request.body, body);
     if (withSession) {
-      EXPECT_EQ(headerOf(request, "x-api-session"), User::instance().session);
+      EXPECT_EQ(request.header("x-api-session"), User::instance().session);
     } else {
-      EXPECT_EQ(headerOf(request, "x-api-session"), std::nullopt);
+      EXPECT_EQ(request.header("x-api-session"), std::nullopt);
     }
     if (body.empty()) {
-      EXPECT_EQ(headerOf(request, "content-type"), std::nullopt);
+      EXPECT_EQ(request.header("content-type"), std::nullopt);
     } else {
-      EXPECT_EQ(headerOf(request, "content-type"), "text/plain; charset=utf-8");
+      EXPECT_EQ(request.header("content-type"), "text/plain; charset=utf-8");
     }
-    EXPECT_EQ(headerOf(request, "user-agent"), std::nullopt);
+    EXPECT_EQ(request.header("user-agent"), std::nullopt);
   }
 };
 

@@ -13,13 +13,6 @@
 namespace vorn::test {
 namespace {
 
-constexpr const char* kDemoApiKey = "vk_demo_4f1c2e9a7b3d4c5e8f60718293a4b5c6";
-
-std::optional<std::string> headerOf(const standin::RecordedRequest& request, const std::string& name) {
-  auto found = request.headers.find(name);
-  if (found == request.headers.end()) return std::nullopt;
-  return found->second;
-}
 
 class UserTest : public AccountTest {
  protected:
@@ -59,8 +52,8 @@ TEST_F(UserTest, SignInTakesTheAccountAndStoresTheSession) {
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.path, "/login");
   EXPECT_EQ(request.body, R"({"username":"demo-creator","password":"creator-pass-1"})");
-  EXPECT_EQ(headerOf(request, "content-type"), kJsonOnTheWire);
-  EXPECT_EQ(headerOf(request, "x-api-session"), std::nullopt);
+  EXPECT_EQ(request.header("content-type"), kJsonOnTheWire);
+  EXPECT_EQ(request.header("x-api-session"), std::nullopt);
 }
 
 TEST_F(UserTest, RefusedSignInReturnsTheStatusAndStillStartsTheHandoff) {
@@ -111,7 +104,7 @@ TEST_F(UserTest, RestartWithAStoredSessionThatIsStillValid) {
   EXPECT_EQ(request.method, "GET");
   EXPECT_EQ(request.path, "/account");
   EXPECT_EQ(request.query, "session=" + session);
-  EXPECT_EQ(headerOf(request, "x-api-session"), session);
+  EXPECT_EQ(request.header("x-api-session"), session);
 }
 
 TEST_F(UserTest, RestartWithAStoredSessionThatIsRefused) {
@@ -153,7 +146,7 @@ TEST_F(UserTest, TheSessionStaysOneQueryValue) {
     const standin::RecordedRequest request = lastRequestTo("api");
     EXPECT_EQ(request.path, "/account");
     EXPECT_EQ(request.query, c.query);
-    EXPECT_EQ(headerOf(request, "x-api-session"), c.session);
+    EXPECT_EQ(request.header("x-api-session"), c.session);
   }
 }
 
@@ -191,8 +184,8 @@ TEST_F(UserTest, UpdateSendsOnlyTheTextsGivenAndAlwaysCharge) {
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/account");
     EXPECT_EQ(request.body, c.body);
-    EXPECT_EQ(headerOf(request, "content-type"), kJsonOnTheWire);
-    EXPECT_EQ(headerOf(request, "x-api-session"), session);
+    EXPECT_EQ(request.header("content-type"), kJsonOnTheWire);
+    EXPECT_EQ(request.header("x-api-session"), session);
 
     // The fields take the service's values; nothing is announced.
     const standin::CreatorAccount& account = *standIn_.state().creatorBySession(session);
@@ -231,7 +224,7 @@ TEST_F(UserTest, SignOutConfirmed) {
   const standin::RecordedRequest request = lastRequestTo("api");
   EXPECT_EQ(request.method, "GET");
   EXPECT_EQ(request.path, "/logout");
-  EXPECT_EQ(headerOf(request, "x-api-session"), session);
+  EXPECT_EQ(request.header("x-api-session"), session);
 }
 
 TEST_F(UserTest, SignOutRefusedByTheServiceStillSignsOutHere) {
@@ -243,7 +236,7 @@ TEST_F(UserTest, SignOutRefusedByTheServiceStillSignsOutHere) {
   EXPECT_FALSE(user().loggedIn);
   EXPECT_EQ(user().session, "");
   EXPECT_FALSE(isStored("creator-session"));
-  EXPECT_EQ(headerOf(lastRequestTo("api"), "x-api-session"), session);
+  EXPECT_EQ(lastRequestTo("api").header("x-api-session"), session);
 
   restart();
   EXPECT_FALSE(runToEnd(user().load()));
@@ -276,7 +269,7 @@ TEST_F(UserTest, WithoutASecretServiceTheSessionIsKeptInMemoryOnly) {
 
   // Creator calls still carry the session.
   EXPECT_TRUE(runToEnd(user().get()));
-  EXPECT_EQ(headerOf(lastRequestTo("api"), "x-api-session"), issuedSession());
+  EXPECT_EQ(lastRequestTo("api").header("x-api-session"), issuedSession());
 
   const int before = announcements_;
   EXPECT_TRUE(runToEnd(user().logout()));

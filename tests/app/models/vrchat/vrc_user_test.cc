@@ -26,14 +26,8 @@ struct SentHeaders {
   std::optional<std::string> userAgent;
 };
 
-std::optional<std::string> headerOf(const standin::RecordedRequest& request, const std::string& name) {
-  auto found = request.headers.find(name);
-  if (found == request.headers.end()) return std::nullopt;
-  return found->second;
-}
-
 SentHeaders sentHeaders(const standin::RecordedRequest& request) {
-  return {headerOf(request, "authorization"), headerOf(request, "cookie"), headerOf(request, "user-agent")};
+  return {request.header("authorization"), request.header("cookie"), request.header("user-agent")};
 }
 
 class VrcUserTest : public AccountTest {
@@ -92,18 +86,18 @@ TEST_F(VrcUserTest, SignInWithoutTwoFactor) {
   EXPECT_EQ(opened.method, "POST");
   EXPECT_EQ(opened.path, "/session");
   EXPECT_EQ(opened.body, R"({"id":"usr_plain-0004","username":"buyer-plain","displayName":"Plain Buyer"})");
-  EXPECT_EQ(headerOf(opened, "content-type"), kJsonOnTheWire);
-  EXPECT_EQ(headerOf(opened, "user-agent"), std::nullopt);
-  EXPECT_EQ(headerOf(opened, "x-api-session"), std::nullopt);
-  EXPECT_EQ(headerOf(opened, "cookie"), std::nullopt);
-  EXPECT_EQ(headerOf(opened, "authorization"), std::nullopt);
+  EXPECT_EQ(opened.header("content-type"), kJsonOnTheWire);
+  EXPECT_EQ(opened.header("user-agent"), std::nullopt);
+  EXPECT_EQ(opened.header("x-api-session"), std::nullopt);
+  EXPECT_EQ(opened.header("cookie"), std::nullopt);
+  EXPECT_EQ(opened.header("authorization"), std::nullopt);
 }
 
 TEST_F(VrcUserTest, SignInWithTextBeyondAscii) {
   standIn_.state().vrcAccounts.push_back({"usr_utf8-0005", "nöme", "pä ss", "Nöme", {"system_avatar_access"}, "", ""});
   EXPECT_EQ(login("nöme", "pä ss"), LoginResult{});
   EXPECT_TRUE(user().loggedIn);
-  EXPECT_EQ(headerOf(requestsTo("vrc").front(), "authorization"), "Basic bsO2bWU6cMOkIHNz");
+  EXPECT_EQ(requestsTo("vrc").front().header("authorization"), "Basic bsO2bWU6cMOkIHNz");
 }
 
 TEST_F(VrcUserTest, SignInWithEmailCode) {
@@ -118,7 +112,7 @@ TEST_F(VrcUserTest, SignInWithEmailCode) {
   EXPECT_EQ(verification.method, "POST");
   EXPECT_EQ(verification.path, "/api/1/auth/twofactorauth/emailotp/verify");
   EXPECT_EQ(verification.body, "code=123456");
-  EXPECT_EQ(headerOf(verification, "content-type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(verification.header("content-type"), "application/x-www-form-urlencoded");
   EXPECT_FALSE(user().loggedIn);
 
   EXPECT_EQ(resend(), LoginResult{});
