@@ -20,7 +20,8 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -f "$manifest" ] || { fail "no recipe $manifest"; exit 1; }
 # flatpak-builder only warns of properties it does not know: any word on
 # standard error is a fault of the recipe.
-if ! flatpak-builder --show-manifest "$manifest" >"$work/manifest.json" 2>"$work/errors"; then
+# It keeps a .flatpak-builder folder where it runs: in the temporary one.
+if ! (cd "$work" && flatpak-builder --show-manifest "$manifest") >"$work/manifest.json" 2>"$work/errors"; then
   cat "$work/errors"; fail "flatpak-builder cannot read the recipe"; exit 1
 fi
 if [ -s "$work/errors" ]; then cat "$work/errors"; fail "flatpak-builder complains about the recipe"; fi
