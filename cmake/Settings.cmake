@@ -11,6 +11,8 @@ set(VORN_GUMROAD_CLIENT_ID "standin-gumroad-client" CACHE STRING "Gumroad OAuth 
 set(VORN_CONTACT_EMAIL "support@vorn.invalid" CACHE STRING "Contact e-mail address sent in the VRChat user agent")
 set(VORN_APPLICATION_ID "app.vorn.Uploader" CACHE STRING "Application identifier (reverse-domain name)")
 set(VORN_VERSION "${PROJECT_VERSION}" CACHE STRING "Version the app reports")
+set(VORN_SCREENSHOT_BASE "${VORN_SITE_BASE}/screenshots" CACHE STRING
+    "Where the pictures of packaging/screenshots are published (named in the AppStream metainfo)")
 
 # Time limits of every HTTP request, in seconds. A request fails as a
 # transport failure when it has no connection within the connect limit, or

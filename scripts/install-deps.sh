@@ -16,6 +16,7 @@ PACKAGES="
   desktop-file-utils appstream
   clang-14 libclang-rt-14-dev
   dpkg-dev lintian fakeroot librsvg2-bin xdg-utils
+  flatpak-builder
   ccache
 "
 

@@ -93,17 +93,25 @@ std::string UnityController::editorProgram(const std::string& editorsFolder, con
 
 engine::Task<void> UnityController::openUnityProject(std::string version, std::string projectFolder,
                                                      std::optional<std::string> package) {
-  engine::Processes& processes = engine::Platform::instance().processes();
+  engine::Platform& platform = engine::Platform::instance();
+  engine::Processes& processes = platform.processes();
+  // The editor is a host program: from inside a sandbox it is started on
+  // the host (paths given here are host paths already).
+  engine::Sandbox& sandbox = platform.sandbox();
   if (package) {
     // The project reaches the editor only as the working directory:
     // "-projectPath" is followed directly by the next option.
-    const std::vector<std::string> importArgs = {"-importPackage", withForwardSlashes(*package), "-projectPath",
-                                                 "-quit", "-batchMode"};
+    const std::string importer = editorProgram(co_await path(), version);
+    const engine::Launch import = sandbox.onHost(
+        {importer,
+         {"-importPackage", withForwardSlashes(*package), "-projectPath", "-quit", "-batchMode"},
+         projectFolder});
     // Its exit code is not looked at; a failed import still opens the editor.
-    co_await processes.run(editorProgram(co_await path(), version), importArgs, projectFolder);
+    co_await processes.run(import.program, import.args, import.workingDirectory);
   }
   const std::string program = editorProgram(co_await path(), version);
-  if (!processes.start(program, {"-projectPath", "-batchmode"}, projectFolder)) {
+  const engine::Launch editor = sandbox.onHost({program, {"-projectPath", "-batchmode"}, projectFolder});
+  if (!processes.start(editor.program, editor.args, editor.workingDirectory)) {
     throw engine::ProcessError("cannot start " + program);
   }
 }

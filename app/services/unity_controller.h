@@ -10,7 +10,11 @@
 // and is waited for; then the editor is started for the creator and left to
 // run on its own. Both go straight to the program, without a shell, with the
 // project folder as working directory; their output is discarded so they
-// never block on it (see engine::Processes).
+// never block on it (see engine::Processes). Inside a Flatpak sandbox both
+// go through `flatpak-spawn --host` with the same arguments, the project
+// folder (a host path) as the host side's working directory
+// (engine::Sandbox::onHost). The hand-off below needs nothing of the
+// kind: the sandbox shares the host's network.
 //
 // The key hand-off: every client that connects to 127.0.0.1:9067 gets the
 // key of the moment (see setHandoffKey), a line feed and sdkAvatarId in

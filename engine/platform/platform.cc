@@ -4,6 +4,7 @@
 
 #include "engine/platform/application_notifications.h"
 #include "engine/platform/build_version_source.h"
+#include "engine/platform/flatpak_sandbox.h"
 #include "engine/platform/gio_files.h"
 #include "engine/platform/gio_processes.h"
 #include "engine/platform/libsecret_store.h"
@@ -36,6 +37,7 @@ Files& Platform::files() { return orCreate<GioFiles>(files_); }
 AppVersionSource& Platform::appVersion() { return orCreate<BuildVersionSource>(appVersion_); }
 DeepLinkSource& Platform::deepLinks() { return orCreate<DeepLinkSource>(deepLinks_); }
 Notifications& Platform::notifications() { return orCreate<ApplicationNotifications>(notifications_); }
+Sandbox& Platform::sandbox() { return orCreate<FlatpakSandbox>(sandbox_); }
 
 void Platform::setSecretStore(std::unique_ptr<SecretStore> service) { secretStore_ = std::move(service); }
 void Platform::setUrlOpener(std::unique_ptr<UrlOpener> service) { urlOpener_ = std::move(service); }
@@ -46,6 +48,7 @@ void Platform::setFiles(std::unique_ptr<Files> service) { files_ = std::move(ser
 void Platform::setAppVersion(std::unique_ptr<AppVersionSource> service) { appVersion_ = std::move(service); }
 void Platform::setDeepLinks(std::unique_ptr<DeepLinkSource> service) { deepLinks_ = std::move(service); }
 void Platform::setNotifications(std::unique_ptr<Notifications> service) { notifications_ = std::move(service); }
+void Platform::setSandbox(std::unique_ptr<Sandbox> service) { sandbox_ = std::move(service); }
 
 void Platform::reset() {
   secretStore_.reset();
@@ -57,6 +60,7 @@ void Platform::reset() {
   appVersion_.reset();
   deepLinks_.reset();
   notifications_.reset();
+  sandbox_.reset();
 }
 
 }  // namespace vorn::engine

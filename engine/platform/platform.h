@@ -15,6 +15,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/notifications.h"
 #include "engine/platform/processes.h"
+#include "engine/platform/sandbox.h"
 #include "engine/platform/secret_store.h"
 #include "engine/platform/url_opener.h"
 
@@ -36,6 +37,7 @@ class Platform {
   AppVersionSource& appVersion();
   DeepLinkSource& deepLinks();
   Notifications& notifications();
+  Sandbox& sandbox();
 
   void setSecretStore(std::unique_ptr<SecretStore> service);
   void setUrlOpener(std::unique_ptr<UrlOpener> service);
@@ -46,6 +48,7 @@ class Platform {
   void setAppVersion(std::unique_ptr<AppVersionSource> service);
   void setDeepLinks(std::unique_ptr<DeepLinkSource> service);
   void setNotifications(std::unique_ptr<Notifications> service);
+  void setSandbox(std::unique_ptr<Sandbox> service);
 
   // Drops every service, so the next use creates the real ones again.
   // For tests, between cases.
@@ -63,6 +66,7 @@ class Platform {
   std::unique_ptr<AppVersionSource> appVersion_;
   std::unique_ptr<DeepLinkSource> deepLinks_;
   std::unique_ptr<Notifications> notifications_;
+  std::unique_ptr<Sandbox> sandbox_;
 };
 
 }  // namespace vorn::engine

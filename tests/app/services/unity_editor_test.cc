@@ -12,6 +12,7 @@
 #include "app/models/account_test_fixture.h"
 #include "app/services/unity_controller.h"
 #include "doubles/recording_processes.h"
+#include "doubles/scripted_sandbox.h"
 #include "engine/platform/file_error.h"
 #include "engine/platform/gio_files.h"
 #include "engine/platform/process_error.h"
@@ -42,6 +43,11 @@ class UnityEditorTest : public AccountTest {
     auto processes = std::make_unique<engine::RecordingProcesses>();
     processes_ = processes.get();
     engine::Platform::instance().setProcesses(std::move(processes));
+    useSandbox(false);
+  }
+
+  void useSandbox(bool sandboxed) {
+    engine::Platform::instance().setSandbox(std::make_unique<engine::ScriptedSandbox>(sandboxed));
   }
 
   void useHome(std::optional<std::string> home) {
@@ -112,6 +118,29 @@ TEST_F(UnityEditorTest, ImportsThePackageThenStartsTheEditor) {
   EXPECT_EQ(launches[1].args, (std::vector<std::string>{"-projectPath", "-batchmode"}));
   EXPECT_EQ(launches[1].workingDirectory, "/home/c/My Project");
   EXPECT_FALSE(launches[1].waited);
+}
+
+TEST_F(UnityEditorTest, InASandboxBothRunsGoToTheHostThroughFlatpakSpawn) {
+  useSandbox(true);
+  store("unity", "/home/deck/Unity/Hub/Editor");
+  runToEnd(UnityController::openUnityProject("2022.3.22f1", "/home/deck/Projects/Fox",
+                                             "/home/deck/.var/app/app.vorn.Uploader/cache/vorn_sdk.unitypackage"));
+  const std::string program = "/home/deck/Unity/Hub/Editor/2022.3.22f1/Editor/Unity";
+  const std::vector<engine::RecordingProcesses::Launch> launches = processes_->launches();
+  ASSERT_EQ(launches.size(), 2u);
+  EXPECT_EQ(launches[0].program, "flatpak-spawn");
+  EXPECT_EQ(launches[0].args,
+            (std::vector<std::string>{"--host", "--directory=/home/deck/Projects/Fox", program, "-importPackage",
+                                      "/home/deck/.var/app/app.vorn.Uploader/cache/vorn_sdk.unitypackage",
+                                      "-projectPath", "-quit", "-batchMode"}));
+  EXPECT_TRUE(launches[0].waited);
+  EXPECT_EQ(launches[1].program, "flatpak-spawn");
+  EXPECT_EQ(launches[1].args, (std::vector<std::string>{"--host", "--directory=/home/deck/Projects/Fox", program,
+                                                        "-projectPath", "-batchmode"}));
+  EXPECT_FALSE(launches[1].waited);
+  // flatpak-spawn itself runs where the app runs; the host folder may not
+  // exist inside the sandbox.
+  for (const engine::RecordingProcesses::Launch& launch : launches) EXPECT_EQ(launch.workingDirectory, "");
 }
 
 TEST_F(UnityEditorTest, TheImportIsAwaitedBeforeTheEditorStarts) {

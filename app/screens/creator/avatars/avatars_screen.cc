@@ -10,6 +10,7 @@
 #include "app/constants.h"
 #include "app/models/api/user.h"
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
+#include "app/screens/creator/avatars/folder_grant_dialog.h"
 #include "app/screens/creator/avatars/sdk_help_dialog.h"
 #include "app/services/unity_controller.h"
 #include "engine/async/operation.h"
@@ -232,7 +233,12 @@ engine::HttpRequest AvatarScreen::sdkDownloadRequest() {
 }
 
 std::string AvatarScreen::sdkPackagePath() {
-  return engine::Platform::instance().files().temporaryDirectory() + kSdkPackageName;
+  engine::Platform& platform = engine::Platform::instance();
+  // A sandbox's temporary directory is its own: there the package goes to
+  // the app's cache folder, which the editor on the host sees at the same
+  // path.
+  if (platform.sandbox().sandboxed()) return platform.sandbox().hostVisibleCacheDirectory() + kSdkPackageName;
+  return platform.files().temporaryDirectory() + kSdkPackageName;
 }
 
 engine::Task<std::optional<std::string>> AvatarScreen::downloadSdk() {
@@ -260,9 +266,17 @@ engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
   const std::optional<std::string> folder =
       co_await engine::Platform::instance().fileChooser().chooseDirectory("Unity Project Folder");
   if (!folder) co_return;
+  // The editor opens the folder where the host has it. A folder lent to a
+  // sandboxed app through the file chooser portal may not tell where that
+  // is; then the creator learns how to grant it instead.
+  const std::optional<std::string> project = co_await engine::Platform::instance().sandbox().hostPath(*folder);
+  if (!project) {
+    dialogHandle_ = navigator()->showDialog(std::make_unique<FolderGrantDialog>(), FolderGrantDialog::options());
+    co_return;
+  }
   // The editor runs on its own; the page does not wait for it, and a failed
   // start is not shown.
-  UnityController::openUnityProject(version, *folder, package).detach();
+  UnityController::openUnityProject(version, *project, package).detach();
 }
 
 void AvatarScreen::openCreateDialog() {

@@ -67,7 +67,8 @@ class AvatarScreen : public engine::Page {
   engine::Task<void> reload();
   // GET apiBase + "/sdk/download/latest" with the creator session.
   static engine::HttpRequest sdkDownloadRequest();
-  // The temporary directory + kSdkPackageName.
+  // The temporary directory + kSdkPackageName; in a sandbox, its
+  // host-visible cache folder + kSdkPackageName.
   static std::string sdkPackagePath();
   // Downloads the latest SDK package and writes it whole to
   // sdkPackagePath(); the path, or nothing when the service refused.

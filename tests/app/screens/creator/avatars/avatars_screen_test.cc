@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <gtkmm/comboboxtext.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
 #include "app/widgets/clipboard_field_widget.h"
 #include "creator_avatars_fixture.h"
+#include "doubles/fake_document_portal.h"
 
 namespace vorn::test {
 namespace {
@@ -252,6 +255,143 @@ TEST_F(AvatarScreenTest, EditOpensTheRecordAndASaveRefreshesTheList) {
   ASSERT_TRUE(runUntil([&] { return navigator().top() == page_ && listings() == 2; }));
   ASSERT_TRUE(runUntil([&] { return !page_->refreshHandle().refreshing(); }));
   EXPECT_TRUE(waitForText("Pixel Moth Deluxe"));
+}
+
+// "Prepare SDK" inside a Flatpak sandbox, simulated: Flatpak's marker in
+// the test's folder, a flatpak-spawn on PATH that records its arguments and
+// runs the host command in the folder it is given (the test's machine is
+// the "host"), and a document portal on the test's bus connection.
+class SandboxedPrepareTest : public AvatarScreenTest {
+ protected:
+  void SetUp() override {
+    AvatarScreenTest::SetUp();
+    if (HasFatalFailure()) return;
+    std::ofstream(folder_.path() + "/.flatpak-info") << "[Application]\nname=app.vorn.Uploader\n";
+    // Flatpak makes the app's cache folder before the app starts.
+    std::filesystem::create_directories(cacheFolder());
+    writeFakeFlatpakSpawn();
+    savedPath_ = getenv("PATH") != nullptr ? getenv("PATH") : "";
+    setenv("PATH", (folder_.path() + "/bin:" + savedPath_).c_str(), 1);
+  }
+
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    AvatarScreenTest::TearDown();
+  }
+
+  // The sandbox, with the portal of `portal` (or of nobody).
+  void useSandbox(const std::string& documentsBusName) {
+    engine::FlatpakSandbox::Options options = sandboxOptions();
+    options.documentsBusName = documentsBusName;
+    auto sandbox = std::make_unique<engine::FlatpakSandbox>(options);
+    ASSERT_TRUE(sandbox->sandboxed());
+    engine::Platform::instance().setSandbox(std::move(sandbox));
+  }
+
+  void writeFakeFlatpakSpawn() {
+    const std::string bin = folder_.path() + "/bin";
+    std::filesystem::create_directories(bin + "/calls");
+    std::ofstream(bin + "/flatpak-spawn") <<
+        "#!/bin/sh\n"
+        "# Records its arguments (one a line, a file a call), then runs the\n"
+        "# command after --host and --directory=DIR in DIR.\n"
+        "calls=\"$(dirname \"$0\")/calls\"\n"
+        "printf '%s\\n' \"$@\" > \"$calls/$(ls \"$calls\" | wc -l)\"\n"
+        "[ \"$1\" = --host ] || exit 2\n"
+        "shift\n"
+        "case \"$1\" in --directory=*) cd \"${1#--directory=}\" || exit 3; shift ;; esac\n"
+        "exec \"$@\"\n";
+    std::filesystem::permissions(bin + "/flatpak-spawn", std::filesystem::perms::owner_all);
+  }
+
+  // The arguments of each flatpak-spawn call, in order.
+  std::vector<std::vector<std::string>> spawnCalls() const {
+    std::vector<std::vector<std::string>> calls;
+    for (std::size_t index = 0;; ++index) {
+      std::ifstream call(folder_.path() + "/bin/calls/" + std::to_string(index));
+      if (!call) return calls;
+      std::vector<std::string> args;
+      for (std::string line; std::getline(call, line);) args.push_back(line);
+      calls.push_back(std::move(args));
+    }
+  }
+
+  std::string cacheFolder() const { return folder_.path() + "/home/.var/app/app.vorn.Uploader/cache"; }
+  std::string sandboxPackagePath() const { return cacheFolder() + "/vorn_sdk.unitypackage"; }
+  // The project as the file chooser portal lends it to the app.
+  std::string lentProject() const { return documentMount() + "/5e1d07aa/project"; }
+
+  std::string savedPath_;
+};
+
+TEST_F(SandboxedPrepareTest, TheEditorStartsOnTheHostWithHostPaths) {
+  engine::FakeDocumentPortal portal;
+  portal.setHostPath("5e1d07aa", projectFolder());
+  useSandbox(portal.busName());
+  open();
+  chooseVersion(kVersion);
+  chooser_->queueAnswer(lentProject());
+  pressOnCard("Prepare SDK", 2);
+  ASSERT_TRUE(runUntil([&] { return launches().size() == 2; }));
+
+  // The package where the host sees it at the same path; none in the
+  // sandbox's own temporary directory.
+  EXPECT_EQ(fileText(sandboxPackagePath()), standIn_.state().sdkPackage);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_.path() + "/tmp"));
+  EXPECT_EQ(portal.calls(), (std::vector<std::vector<std::string>>{{"5e1d07aa"}}));
+
+  const std::string directory = "--directory=" + projectFolder();
+  EXPECT_EQ(spawnCalls(), (std::vector<std::vector<std::string>>{
+                              {"--host", directory, editorProgram(), "-importPackage", sandboxPackagePath(),
+                               "-projectPath", "-quit", "-batchMode"},
+                              {"--host", directory, editorProgram(), "-projectPath", "-batchmode"}}));
+  // On the host the editor gets its usual arguments in the project folder,
+  // and its SDK reaches the key hand-off: the sandbox shares the network.
+  const std::vector<engine::Json> launched = launches();
+  EXPECT_EQ(launched[0].at("args"), engine::Json({"-importPackage", sandboxPackagePath(), "-projectPath", "-quit",
+                                                  "-batchMode"}));
+  EXPECT_EQ(launched[0].at("cwd"), projectFolder());
+  EXPECT_EQ(launched[1].at("args"), engine::Json({"-projectPath", "-batchmode"}));
+  EXPECT_EQ(launched[1].at("cwd"), projectFolder());
+  EXPECT_EQ(launched[1].at("handoff").at("avatarId"), "103");
+  EXPECT_EQ(launched[1].at("handoff").at("keyLength"), User::instance().apiKey.size());
+}
+
+TEST_F(SandboxedPrepareTest, AFolderWhoseHostPathCannotBeLearntIsToBeGranted) {
+  engine::FakeDocumentPortal oldPortal(/*withGetHostPaths=*/false);
+  useSandbox(oldPortal.busName());
+  open();
+  chooseVersion(kVersion);
+  chooser_->queueAnswer(lentProject());
+  pressOnCard("Prepare SDK", 0);
+  ASSERT_TRUE(waitForText("Project Folder Not Granted"));
+
+  auto* field = findByType<ClipboardField>(window());
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(field->copiedText(), "flatpak override --user --filesystem=PROJECT-FOLDER app.vorn.Uploader");
+  EXPECT_EQ(entry("command").get_text(), field->copiedText());
+  // The dialog comes instead of the editor: nothing was started.
+  EXPECT_TRUE(spawnCalls().empty());
+  EXPECT_FALSE(std::filesystem::exists(launchRecord()));
+  // The package is there for the next try.
+  EXPECT_EQ(fileText(sandboxPackagePath()), standIn_.state().sdkPackage);
+  press("OK");
+  EXPECT_TRUE(runUntil([&] { return navigator().openDialogs() == 0; }));
+}
+
+TEST_F(SandboxedPrepareTest, AFolderTheAppWasGrantedNeedsNoPortal) {
+  engine::FakeDocumentPortal portal;
+  useSandbox(portal.busName());
+  open();
+  chooseVersion(kVersion);
+  chooser_->queueAnswer(projectFolder());
+  pressOnCard("Prepare SDK", 0);
+  ASSERT_TRUE(runUntil([&] { return launches().size() == 2; }));
+  EXPECT_TRUE(portal.calls().empty());
+  ASSERT_EQ(spawnCalls().size(), 2u);
+  EXPECT_EQ(spawnCalls()[1], (std::vector<std::string>{"--host", "--directory=" + projectFolder(), editorProgram(),
+                                                       "-projectPath", "-batchmode"}));
+  EXPECT_EQ(launches()[1].at("cwd"), projectFolder());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // CreatorAvatarsTest: the creator's avatar pages in a window, signed in as
 // the demo creator, against the stand-in services; with scripted choosers,
 // real files under a temporary folder (the system's temporary directory
-// and HOME point there), and an editors folder holding one version whose
+// and HOME point there, and so does the Flatpak sandbox's marker, which is
+// absent unless a test writes it), and an editors folder holding one version whose
 // "Editor/Unity" is our editor stand-in, which records each launch.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include "app/screens/screen_test_fixture.h"
 #include "doubles/scripted_file_chooser.h"
 #include "engine/json/json_text.h"
+#include "engine/platform/flatpak_sandbox.h"
 #include "engine/platform/gio_files.h"
 #include "engine/platform/temporary_folder.h"
 #include "support/test_environment.h"
@@ -53,6 +55,7 @@ class CreatorAvatarsTest : public ScreenTest {
     auto chooser = std::make_unique<engine::ScriptedFileChooser>();
     chooser_ = chooser.get();
     engine::Platform::instance().setFileChooser(std::move(chooser));
+    engine::Platform::instance().setSandbox(std::make_unique<engine::FlatpakSandbox>(sandboxOptions()));
 
     // The editors folder, named by the secret store's "unity" entry.
     std::filesystem::create_directories(editorsFolder() + "/" + kVersion + "/Editor");
@@ -69,6 +72,21 @@ class CreatorAvatarsTest : public ScreenTest {
     unsetenv("VORN_SDK_HANDOFF_PORT");
     ScreenTest::TearDown();
   }
+
+  // Flatpak's marker, variables and document-portal mount, all in the
+  // test's folder; the process's own FLATPAK_ID is not looked at.
+  engine::FlatpakSandbox::Options sandboxOptions() const {
+    engine::FlatpakSandbox::Options options;
+    options.markerFile = folder_.path() + "/.flatpak-info";
+    const std::string home = folder_.path() + "/home";
+    options.environment = [home](const std::string& name) -> std::optional<std::string> {
+      if (name == "HOME") return home;
+      return std::nullopt;
+    };
+    options.documentMounts = {documentMount()};
+    return options;
+  }
+  std::string documentMount() const { return folder_.path() + "/run/doc"; }
 
   std::string editorsFolder() const { return folder_.path() + "/editors"; }
   std::string editorProgram() const { return editorsFolder() + "/" + kVersion + "/Editor/Unity"; }
