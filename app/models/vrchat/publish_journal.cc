@@ -66,9 +66,11 @@ void writeAll(int fd, const std::string& text, const std::string& path) {
   }
 }
 
-// Temporary file beside the target, flushed to the disk, then renamed over
-// it; the folder is flushed too, so the rename survives a power cut.
-void writeAtomically(const std::string& folder, const std::string& path, const std::string& text) {
+// Temporary file beside the target, then renamed over it, so a reader sees
+// the old journal or the new one whole. When `durable`, the file is flushed
+// to the disk before the rename and the folder after it, so the journal
+// survives a power cut.
+void writeAtomically(const std::string& folder, const std::string& path, const std::string& text, bool durable) {
   makeFolder(folder);
   const std::string partial = path + ".part";
   const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -77,7 +79,7 @@ void writeAtomically(const std::string& folder, const std::string& path, const s
     // An older file of the same name may have had other bits.
     if (::fchmod(fd, 0600) != 0) throw std::runtime_error(errnoText("cannot protect", partial));
     writeAll(fd, text, partial);
-    if (::fsync(fd) != 0) throw std::runtime_error(errnoText("cannot flush", partial));
+    if (durable && ::fsync(fd) != 0) throw std::runtime_error(errnoText("cannot flush", partial));
   } catch (...) {
     ::close(fd);
     ::unlink(partial.c_str());
@@ -89,6 +91,7 @@ void writeAtomically(const std::string& folder, const std::string& path, const s
     ::unlink(partial.c_str());
     throw std::runtime_error(error);
   }
+  if (!durable) return;
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
@@ -205,9 +208,12 @@ engine::Task<std::optional<PublishJournal>> PublishJournals::load(std::string co
 
 engine::Task<void> PublishJournals::save(PublishJournal journal) {
   const std::string where = folder();
-  auto write = [where, path = where + "/" + journal.codeDigest + kSuffix, text = engine::writeJson(journal.toJson())] {
-    writeAtomically(where, path, text);
-  };
+  // Until the spending step a restart starts the publish over and needs no
+  // journal: those writes skip the flushes that a publish would otherwise
+  // wait for at every step.
+  const bool durable = journal.spendSent;
+  auto write = [where, path = where + "/" + journal.codeDigest + kSuffix, text = engine::writeJson(journal.toJson()),
+                durable] { writeAtomically(where, path, text, durable); };
   co_await engine::runInWorker(write);
 }
 

@@ -9,7 +9,9 @@
 //
 // One file per code in the user's data folder
 // ($XDG_DATA_HOME/vorn-uploader/publish/, or ~/.local/share/... without it),
-// mode 0600, replaced atomically (temporary file, fsync, rename). It holds
+// mode 0600, replaced atomically (temporary file, fsync, rename; the
+// flushes only from the spending step on, before which a restart starts
+// the publish over and needs no journal). It holds
 // ids and flags, never a session, cookie or password, nor the code itself:
 // the code is known by its SHA-256 digest, which also names the file. It is removed once
 // the publish is complete. A file that does not read (cut short, not JSON,

@@ -256,14 +256,21 @@ engine::Task<bool> PublishRun::codeUsed() {
 }
 
 engine::Task<void> PublishRun::record() {
+  lastWrite_ = saveAfter(std::move(lastWrite_), journal_);
+  if (journal_.spendSent) co_await std::move(lastWrite_);
+}
+
+engine::Task<void> PublishRun::saveAfter(engine::Task<void> previous, PublishJournal journal) {
+  if (previous.valid()) co_await std::move(previous);
   try {
-    co_await PublishJournals::save(journal_);
+    co_await PublishJournals::save(std::move(journal));
   } catch (const std::exception& error) {
     std::cerr << "publish journal not written: " << error.what() << std::endl;
   }
 }
 
 engine::Task<void> PublishRun::forgetJournal() {
+  if (lastWrite_.valid()) co_await std::move(lastWrite_);
   try {
     co_await PublishJournals::remove(code_);
   } catch (const std::exception& error) {

@@ -97,8 +97,11 @@ class PublishRun {
   // Whether the service lists the code as used.
   engine::Task<bool> codeUsed();
   // Writes the journal; a journal that cannot be written is told on
-  // standard error and the run goes on.
+  // standard error and the run goes on. Before the spending step the run
+  // does not wait for the write (a restart would start over anyway); the
+  // writes still go one after another, in order.
   engine::Task<void> record();
+  static engine::Task<void> saveAfter(engine::Task<void> previous, PublishJournal journal);
   engine::Task<void> forgetJournal();
   engine::Task<void> refreshCodes();
   void status(const std::string& text);
@@ -110,6 +113,7 @@ class PublishRun {
   std::string code_;
   std::int64_t avatarRecordId_;
   PublishJournal journal_;
+  engine::Task<void> lastWrite_;
   StatusSink onStatus_;
   ProgressSink onProgress_;
   int requestsDone_ = 0;
