@@ -72,7 +72,11 @@ void writeAll(int fd, const std::string& text, const std::string& path) {
 // survives a power cut.
 void writeAtomically(const std::string& folder, const std::string& path, const std::string& text, bool durable) {
   makeFolder(folder);
-  const std::string partial = path + ".part";
+  // A name of this write's own: a write of an earlier run may still be
+  // under way in another worker.
+  gchar* suffix = g_strdup_printf(".part-%08x", g_random_int());
+  const std::string partial = path + suffix;
+  g_free(suffix);
   const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) throw std::runtime_error(errnoText("cannot write", partial));
   try {
