@@ -115,7 +115,7 @@ engine::Task<void> LinkUploadScreen::getAvatarDetails() {
   // A path would resolve "." and ".." to another address: refused here,
   // as an unknown code would be.
   if (engine::isDotSegment(code_)) {
-    showAvatarDetailsFailed(*this);
+    detailsFailedUnseen_ = !showAvatarDetailsFailed(*this);
     co_return;
   }
   // No session and no header of ours: the summary is public.
@@ -125,7 +125,7 @@ engine::Task<void> LinkUploadScreen::getAvatarDetails() {
   std::printf("%s\n%d\n", code_.c_str(), response.status);
   std::fflush(stdout);
   if (response.status != 200) {
-    showAvatarDetailsFailed(*this);
+    detailsFailedUnseen_ = !showAvatarDetailsFailed(*this);
     co_return;
   }
   const engine::Json summary = engine::parseJson(response.text());
@@ -135,6 +135,10 @@ engine::Task<void> LinkUploadScreen::getAvatarDetails() {
   linkedAvatarId_ = id;
   linkedAvatarName_ = std::move(name);
   requestRedraw();
+}
+
+void LinkUploadScreen::uncovered() {
+  if (detailsFailedUnseen_) detailsFailedUnseen_ = !showAvatarDetailsFailed(*this);
 }
 
 engine::Task<std::optional<VrcCode>> LinkUploadScreen::getCode() {

@@ -44,6 +44,7 @@ class LinkUploadScreen : public engine::Page {
   Gtk::Widget& widget() override { return root_; }
   void initState() override;
   void redraw() override;
+  void uncovered() override;
 
   const std::string& code() const { return code_; }
   const std::optional<std::int64_t>& linkedAvatarId() const { return linkedAvatarId_; }
@@ -67,6 +68,9 @@ class LinkUploadScreen : public engine::Page {
   std::optional<std::int64_t> linkedAvatarId_;
   std::optional<std::string> linkedAvatarName_;
   bool busy_ = false;
+  // The summary's refusal came while another page covered this one: its
+  // dialog is shown once this page is on top again.
+  bool detailsFailedUnseen_ = false;
 
   Gtk::Box root_;
   engine::AppBar appBar_;

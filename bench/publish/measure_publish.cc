@@ -8,11 +8,17 @@
 //
 //   ratio = wall time / (requests × delay)          target: <= 1.05
 //
+// Second figure: a multiplatform publish whose avatar record VRChat refuses
+// once, after the code was spent, is finished by a second run from its
+// journal. Printed: the requests that finish sends (target: at most 4, the
+// avatar check, the record, the Android bundle and the code list).
+//
 //   build/default/bin/bench_publish [delay-ms]
 #include <glib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +26,9 @@
 #include "app/app_version.h"
 #include "app/constants.h"
 #include "app/models/vrchat/vrc_user.h"
-#include "app/screens/user/upload/publish_run.h"
+#include "app/models/vrchat/publish_run.h"
+#include "app/models/vrchat/vrc_code.h"
+#include "fault.h"
 #include "app/user_agent.h"
 #include "doubles/memory_secret_store.h"
 #include "engine/async/task.h"
@@ -67,6 +75,9 @@ int main(int argc, char** argv) {
   vorn::engine::Platform::instance().setSecretStore(std::make_unique<vorn::engine::MemorySecretStore>());
   vorn::setAppVersion("1.0.0");
   vorn::engine::resetProcessState();
+  // Journals go to a folder of this run, not the user's.
+  gchar* dataHome = g_dir_make_tmp("bench-publish-XXXXXX", nullptr);
+  g_setenv("XDG_DATA_HOME", dataHome, TRUE);
 
   // The demo buyer, through its e-mail verification.
   vorn::VrcUser& user = vorn::VrcUser::instance();
@@ -101,5 +112,40 @@ int main(int argc, char** argv) {
   }
   std::printf("delay %d ms: %zu requests, %.1f ms, ratio %.4f (target <= 1.05)\n", delayMs, total.requests,
               total.wallMs, total.wallMs / (static_cast<double>(total.requests) * delayMs));
-  return 0;
+
+  // The finish of a spent code: VRChat refuses the avatar record once.
+  standIn.faults().setGlobalDelayMs(0);
+  const char* spentCode = "DRAK-FREE-0007";
+  if (!runToEnd(vorn::VrcCode::redeem(spentCode))) {
+    std::fprintf(stderr, "%s could not be redeemed\n", spentCode);
+    return 1;
+  }
+  vorn::standin::Fault refused;
+  refused.service = "vrc";
+  refused.method = "POST";
+  refused.pathPattern = "/api/1/avatars";
+  refused.status = 500;
+  refused.remaining = 1;
+  standIn.faults().add(refused);
+  vorn::PublishRun refusedRun(spentCode, {}, 103);
+  if (!runToEnd(refusedRun.run())) {
+    std::fprintf(stderr, "%s: the avatar record was not refused\n", spentCode);
+    return 1;
+  }
+  standIn.requestLog().clear();
+  vorn::PublishRun finishRun(spentCode, {}, 103);
+  if (const std::optional<std::string> failure = runToEnd(finishRun.run())) {
+    std::fprintf(stderr, "%s: the finish failed: %s\n", spentCode, failure->c_str());
+    return 1;
+  }
+  const std::size_t finishRequests = standIn.requestLog().requests().size();
+  for (const auto& request : standIn.requestLog().requests()) {
+    std::printf("  finish: %s %s %s\n", request.service.c_str(), request.method.c_str(), request.path.c_str());
+  }
+  std::printf("finish after the spending step: %zu requests (target <= 4)\n", finishRequests);
+
+  std::error_code ignored;
+  std::filesystem::remove_all(dataHome, ignored);
+  g_free(dataHome);
+  return finishRequests <= 4 ? 0 : 1;
 }

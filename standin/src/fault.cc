@@ -60,6 +60,7 @@ Fault Fault::fromJson(const ordered_json& json) {
   }
   optionalBool(json, "drop", fault.drop);
   optionalBool(json, "stall", fault.stall);
+  optionalBool(json, "afterHandling", fault.afterHandling);
   optionalString(json, "location", fault.location);
   if (optionalInteger(json, "count", number)) {
     if (number < 1 || number > 1000000) throw HttpError(400, "\"count\" must be positive");
@@ -69,13 +70,17 @@ Fault Fault::fromJson(const ordered_json& json) {
     throw HttpError(400, "a fault needs \"status\", \"delayMs\", \"drop\" or \"stall\"");
   }
   if (!fault.location.empty() && fault.status == 0) throw HttpError(400, "\"location\" needs a \"status\"");
+  if (fault.afterHandling && !fault.drop && !fault.stall) {
+    throw HttpError(400, "\"afterHandling\" needs \"drop\" or \"stall\"");
+  }
   return fault;
 }
 
 ordered_json Fault::toJson() const {
   return {{"id", id},         {"service", service}, {"method", method},       {"path", pathPattern},
           {"status", status}, {"body", body},       {"delayMs", delayMs},     {"drop", drop},
-          {"stall", stall},   {"location", location}, {"remaining", remaining}, {"hits", hits}};
+          {"stall", stall},   {"afterHandling", afterHandling}, {"location", location},
+          {"remaining", remaining}, {"hits", hits}};
 }
 
 }  // namespace vorn::standin

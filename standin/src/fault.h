@@ -26,6 +26,10 @@ struct Fault {
   bool stall = false;
   bool hold = false;        // in-process only: nothing over the wire releases it
   std::string location;     // sent as the Location header of the status
+  // With drop or stall: the request is handled first (what it writes is
+  // written) and only its answer is lost, as when a connection breaks
+  // after the server acted.
+  bool afterHandling = false;
   int remaining = -1;       // how many more requests it catches; -1 for all
   int hits = 0;
 
@@ -33,8 +37,8 @@ struct Fault {
                const std::string& query) const;
 
   // The control interface's form: {"service", "method", "path", "status",
-  // "body", "location", "delayMs", "drop", "stall", "count"}; only "path" is
-  // required. Refuses (HttpError 400) a fault that would do nothing, a bad
+  // "body", "location", "delayMs", "drop", "stall", "afterHandling", "count"};
+  // only "path" is required. Refuses (HttpError 400) a fault that would do nothing, a bad
   // status, or a location without a status.
   static Fault fromJson(const nlohmann::ordered_json& json);
   nlohmann::ordered_json toJson() const;

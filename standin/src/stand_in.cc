@@ -260,11 +260,12 @@ void StandIn::proceed(Listener& listener, Exchange& ex, const std::optional<Faul
     held_.push_back(HeldRequest{&listener, ex, rest});
     return;
   }
-  if (fault && fault->drop) {
+  const bool loseAnswer = fault && fault->afterHandling;
+  if (fault && fault->drop && !loseAnswer) {
     ex.dropConnection();
     return;
   }
-  if (fault && fault->stall) {
+  if (fault && fault->stall && !loseAnswer) {
     // Accepted and never answered: the message stays paused until the
     // client gives up or the stand-in stops.
     ex.pause();
@@ -296,6 +297,15 @@ void StandIn::proceed(Listener& listener, Exchange& ex, const std::optional<Faul
     } catch (const std::exception&) {
       ex.replyError(500, "internal error");
     }
+  }
+  if (loseAnswer && ex.replied()) {
+    // Handled, and the answer never reaches the client.
+    if (fault->drop) {
+      ex.dropConnection();
+    } else {
+      ex.pause();
+    }
+    return;
   }
   // Replied now: let it go. Not replied: a handler holds it for later.
   if (!ex.replied() && !ex.paused()) ex.replyError(500, "no reply");

@@ -74,6 +74,12 @@ void VrchatAvatars::update(Exchange& ex, const VrcAccount& user, const std::stri
   ex.replyJson(200, avatarJson(*avatar));
 }
 
+void VrchatAvatars::get(Exchange& ex, const VrcAccount& user, const std::string& id) {
+  const PublishedAvatar* avatar = state_.publishedById(id);
+  if (!avatar || avatar->ownerId != user.id) throw HttpError(404, "avatar not found");
+  ex.replyJson(200, avatarJson(*avatar));
+}
+
 ordered_json VrchatAvatars::avatarJson(const PublishedAvatar& avatar) const {
   const ordered_json& c = avatar.create.json;
   ordered_json packages = ordered_json::array();

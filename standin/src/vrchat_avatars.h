@@ -7,8 +7,9 @@
 
 namespace vorn::standin {
 
-// VRChat's avatar records: POST "/avatars" creates one, PUT "/avatars/{id}"
-// adds a platform's bundle. Both check that the file addresses name
+// VRChat's avatar records: POST "/avatars" creates one (409 for an id that
+// exists), GET "/avatars/{id}" reads one, PUT "/avatars/{id}" adds a
+// platform's bundle. Both check that the file addresses name
 // finished uploads of the right kind, and keep each request as received.
 class VrchatAvatars {
  public:
@@ -16,6 +17,9 @@ class VrchatAvatars {
 
   void create(Exchange& exchange, const VrcAccount& user);
   void update(Exchange& exchange, const VrcAccount& user, const std::string& id);
+  // A private avatar is seen only by its author; to anyone else it is
+  // not there.
+  void get(Exchange& exchange, const VrcAccount& user, const std::string& id);
 
  private:
   void requireUploaded(const std::string& address, const char* mimeType, const VrcAccount& user);

@@ -174,6 +174,17 @@ TEST_P(PublishProtocol, StoresTheCreatorsPartsAndMarksTheCodeUsed) {
     ASSERT_EQ(updated.status, 200) << updated.body;
   }
 
+  // The record reads back for its author, with a package per platform; the
+  // same id cannot be created twice.
+  HttpReply read = vrcJson("GET", "/avatars/" + avatarId, "");
+  ASSERT_EQ(read.status, 200) << read.body;
+  const json onVrchat = parse(read);
+  EXPECT_EQ(onVrchat["authorId"], buyer.user["id"]);
+  ASSERT_EQ(onVrchat["unityPackages"].size(), c.platform == 2 ? 2u : 1u);
+  EXPECT_EQ(onVrchat["unityPackages"].back()["platform"], c.platform == 0 ? "standalonewindows" : "android");
+  EXPECT_EQ(vrcJson("POST", "/avatars", create.dump(), platformHeader).status, 409);
+  EXPECT_EQ(vrcJson("GET", "/avatars/avtr_00000000-0000-0000-0000-000000000000", "").status, 404);
+
   // What was published, as received.
   StandInState& state = standIn.state();
   PublishedAvatar* published = state.publishedById(avatarId);

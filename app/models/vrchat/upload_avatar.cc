@@ -73,15 +73,6 @@ engine::HttpRequest detailsRequest(const std::string& code) {
                                    buyerHeaders());
 }
 
-// The command that ends a run's relaying carries the upload id, so the
-// service can drop what it staged: the PC signature's for a PC-only
-// avatar, the Android signature's when an Android bundle belongs to it.
-bool endsRun(const VrcAvatar& avatar, VornUploadType type) {
-  if (avatar.platform == 0) return type == VornUploadType::avatarSignature;
-  if (avatar.platform == 1 || avatar.platform == 2) return type == VornUploadType::androidSignature;
-  return false;
-}
-
 engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar,
                           S3UploadType command, VornUploadType type) {
   switch (command) {
@@ -93,7 +84,9 @@ engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const V
       break;
   }
   engine::Json body = {{"method", "finish"}};
-  if (endsRun(avatar, type)) {
+  // The command that ends a run's relaying carries the upload id, so the
+  // service can drop what it staged.
+  if (spendsCode(avatar, type)) {
     body["remove"] = true;
     body["upload_id"] = uploadId;
   }
@@ -151,6 +144,12 @@ engine::HttpRequest updateAvatarRequest(const VrcAvatar& avatar, const VrcFile& 
 }
 
 }  // namespace
+
+bool spendsCode(const VrcAvatar& avatar, VornUploadType type) {
+  if (avatar.platform == 0) return type == VornUploadType::avatarSignature;
+  if (avatar.platform == 1 || avatar.platform == 2) return type == VornUploadType::androidSignature;
+  return false;
+}
 
 std::string relayTypeOf(VornUploadType type) {
   switch (type) {
@@ -244,13 +243,39 @@ engine::Task<std::optional<engine::Json>> UploadAvatar::upload(std::int64_t uplo
 engine::Task<bool> UploadAvatar::createAvatar(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
                                               const VrcFile& thumbnail,
                                               const std::optional<VrcFile>& androidBundle) {
+  co_return co_await createAvatarStatus(avatar, pcBundle, thumbnail, androidBundle) == 200;
+}
+
+engine::Task<int> UploadAvatar::createAvatarStatus(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
+                                                   const VrcFile& thumbnail,
+                                                   const std::optional<VrcFile>& androidBundle) {
   const engine::HttpResponse response =
       co_await engine::HttpClient::shared().send(createAvatarRequest(avatar, pcBundle, thumbnail, androidBundle));
+  if (response.status != 200) printRefusal(response);
+  co_return response.status;
+}
+
+engine::Task<std::optional<AvatarOnVrchat>> UploadAvatar::findAvatar(const VrcAvatar& avatar) {
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(engine::HttpRequest::get(
+      settings().vrcApiBase + "/avatars/" + engine::encodePathSegment(avatar.id), VrcUser::instance().headers()));
+  if (response.status == 404) co_return AvatarOnVrchat{};
   if (response.status != 200) {
     printRefusal(response);
-    co_return false;
+    co_return std::nullopt;
   }
-  co_return true;
+  const engine::Json record = engine::parseJson(response.text());
+  const engine::JsonReader reader(record);
+  if (reader.string("authorId") != VrcUser::instance().id) {
+    std::cout << "avatar " << avatar.id << " belongs to another account" << std::endl;
+    co_return std::nullopt;
+  }
+  AvatarOnVrchat found{true, false};
+  if (std::optional<engine::JsonReader> packages = reader.optionalArray("unityPackages")) {
+    for (const engine::JsonReader& package : packages->elements()) {
+      if (package.optionalString("platform") == std::optional<std::string>("android")) found.hasAndroid = true;
+    }
+  }
+  co_return found;
 }
 
 engine::Task<bool> UploadAvatar::updateAvatar(const VrcAvatar& avatar, const VrcFile& androidBundle) {

@@ -37,6 +37,17 @@ enum class VornUploadType { avatar, image, imageSignature, avatarSignature, andr
 // "asset-signature" although its file part is "avatar".
 std::string relayTypeOf(VornUploadType type);
 
+// Whether the relay's "finish" of `type` ends the run on the service, which
+// then spends the code: the PC signature's for a PC-only avatar, the
+// Android signature's when an Android bundle belongs to it.
+bool spendsCode(const VrcAvatar& avatar, VornUploadType type);
+
+// What VRChat holds of an avatar record of the buyer's.
+struct AvatarOnVrchat {
+  bool exists = false;
+  bool hasAndroid = false;  // a package for platform "android" is attached
+};
+
 class UploadAvatar {
  public:
   // POST "/file"; on 200 sets file.fileId from the reply's "id".
@@ -62,6 +73,13 @@ class UploadAvatar {
   // the Android bundle for platform 1, the PC bundle otherwise.
   static engine::Task<bool> createAvatar(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
                                          const VrcFile& thumbnail, const std::optional<VrcFile>& androidBundle);
+  // The same request; the status VRChat answered (409: the id exists).
+  static engine::Task<int> createAvatarStatus(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
+                                              const VrcFile& thumbnail, const std::optional<VrcFile>& androidBundle);
+  // GET "/avatars/" + id: on 200 the record exists when the buyer is its
+  // author; 404 says it does not. Nothing on any other answer, and for a
+  // record of someone else's, whose id this run cannot use.
+  static engine::Task<std::optional<AvatarOnVrchat>> findAvatar(const VrcAvatar& avatar);
   // PUT "/avatars/" + id: attaches the Android bundle (platform 2).
   static engine::Task<bool> updateAvatar(const VrcAvatar& avatar, const VrcFile& androidBundle);
 };

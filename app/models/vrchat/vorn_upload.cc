@@ -16,7 +16,8 @@ bool isTrue(const std::optional<engine::Json>& reply, const char* key) {
 }  // namespace
 
 engine::Task<std::optional<std::vector<std::string>>> vornUpload(std::int64_t uploadId, std::string url,
-                                                                 const VrcAvatar& avatar, VornUploadType type) {
+                                                                 const VrcAvatar& avatar, VornUploadType type,
+                                                                 bool* finishAnswered) {
   // The relay gets ready for this part.
   const std::optional<engine::Json> started =
       co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::start, type);
@@ -33,10 +34,13 @@ engine::Task<std::optional<std::vector<std::string>>> vornUpload(std::int64_t up
   // The relay closes the part. Its reply is not looked at, so one that
   // is not JSON does not undo a copy the relay has already reported; a
   // request that could not be completed still fails the task.
+  bool answered = false;
   try {
-    co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::finish, type);
+    answered = (co_await UploadAvatar::upload(uploadId, url, avatar, S3UploadType::finish, type)).has_value();
   } catch (const engine::JsonError&) {
+    answered = true;  // a 200 whose body is not JSON
   }
+  if (finishAnswered != nullptr) *finishAnswered = answered;
 
   // Without an etag VRChat cannot finish the part.
   if (!etag || etag->empty()) co_return std::nullopt;

@@ -19,8 +19,11 @@ namespace vorn {
 // no etag. A reply with "uploaded": true but no "upload" object fails the
 // task with engine::JsonError; so does an unreadable reply to "start" or
 // "upload". The reply to "finish" is not looked at, so one that does not
-// read as JSON is let be.
+// read as JSON is let be. `finishAnswered`, when given, tells whether the
+// service answered "finish" with status 200 (for the command that spends
+// the code, whether it is spent).
 engine::Task<std::optional<std::vector<std::string>>> vornUpload(std::int64_t uploadId, std::string url,
-                                                                 const VrcAvatar& avatar, VornUploadType type);
+                                                                 const VrcAvatar& avatar, VornUploadType type,
+                                                                 bool* finishAnswered = nullptr);
 
 }  // namespace vorn

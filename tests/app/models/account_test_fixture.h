@@ -3,10 +3,16 @@
 //
 // The stand-in runs in the test process on ephemeral ports; the app's
 // settings point at it. The hand-off listener goes to a free port, and the
-// process-wide state (accounts, user agent, version) starts over.
+// process-wide state (accounts, user agent, version, publish runs) starts
+// over. The user's data folder (XDG_DATA_HOME, where publish journals go)
+// is a fresh temporary folder for each test, removed after it.
 #pragma once
 
+#include <glib.h>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
 
 #include <memory>
 #include <stdexcept>
@@ -39,6 +45,12 @@ class AccountTest : public ::testing::Test {
   static constexpr const char* kJsonOnTheWire = "application/json; charset=utf-8";
 
   void SetUp() override {
+    gchar* data = g_dir_make_tmp("vorn-data-XXXXXX", nullptr);
+    ASSERT_NE(data, nullptr);
+    dataHome_ = data;
+    g_free(data);
+    if (const gchar* previous = g_getenv("XDG_DATA_HOME")) previousDataHome_ = previous;
+    g_setenv("XDG_DATA_HOME", dataHome_.c_str(), TRUE);
     std::string error;
     ASSERT_TRUE(standIn_.start(&error)) << error;
     previousSettings_ = settings();
@@ -62,7 +74,19 @@ class AccountTest : public ::testing::Test {
     overrideSettingsForTests(previousSettings_);
     engine::Platform::instance().reset();
     engine::resetProcessState();
+    // Journal writes still in a worker finish before the folder goes.
+    drainPending();
+    if (previousDataHome_) {
+      g_setenv("XDG_DATA_HOME", previousDataHome_->c_str(), TRUE);
+    } else {
+      g_unsetenv("XDG_DATA_HOME");
+    }
+    std::error_code ignored;
+    if (!dataHome_.empty()) std::filesystem::remove_all(dataHome_, ignored);
   }
+
+  // The user's data folder of this test.
+  const std::string& dataHome() const { return dataHome_; }
 
   // What the store holds under `key`, or "" when nothing.
   std::string stored(const std::string& key) const {
@@ -128,6 +152,8 @@ class AccountTest : public ::testing::Test {
 
  private:
   Settings previousSettings_;
+  std::string dataHome_;
+  std::optional<std::string> previousDataHome_;
 };
 
 }  // namespace vorn::test

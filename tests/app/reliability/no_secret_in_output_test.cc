@@ -24,7 +24,7 @@
 #include "app/models/api/code.h"
 #include "app/models/vrchat/vrc_code.h"
 #include "app/screens/user/upload/publish_fixture.h"
-#include "app/screens/user/upload/publish_run.h"
+#include "app/models/vrchat/publish_run.h"
 #include "app/reliability/output_capture.h"
 
 namespace vorn::test {

@@ -10,7 +10,7 @@
 #include "app/models/account_test_fixture.h"
 #include "app/models/vrchat/vrc_code.h"
 #include "app/screens/user/upload/publish_fixture.h"
-#include "app/screens/user/upload/publish_run.h"
+#include "app/models/vrchat/publish_run.h"
 #include "engine/json/json_error.h"
 
 namespace vorn::test {

@@ -11,6 +11,7 @@
 
 #include "app/reliability/fault_soak_fixture.h"
 #include "app/screens/user/upload/publish_fixture.h"
+#include "app/models/vrchat/publish_journal.h"
 #include "app/screens/user/upload/uploading_screen.h"
 
 namespace vorn::test {
@@ -38,6 +39,9 @@ class PublishFaultSoakTest : public FaultSoakTest {
     state.vrcFiles.clear();
     state.publishedAvatars.clear();
     state.uploadRuns.clear();
+    // A run that stopped after the spending step left its journal: each
+    // run starts from a code the service has not used.
+    runToEnd(PublishJournals::remove(code));
     newWindow();
     show(std::make_unique<SoakBasePage>());
   }

@@ -267,9 +267,24 @@ engine::Task<void> AvatarEditScreen::save() {
     co_return;
   }
   if (!saved) co_return;
+  leaveSaved();
+}
+
+void AvatarEditScreen::leaveSaved() {
+  engine::Navigator* shownBy = navigator();
+  if (!mounted() || shownBy == nullptr) return;
+  if (shownBy->top() != this) {
+    leaveWhenUncovered_ = true;
+    return;
+  }
+  leaveWhenUncovered_ = false;
   std::function<void()> onSaved = onSaved_;
-  navigator()->pop();
+  shownBy->pop();
   if (onSaved) onSaved();
+}
+
+void AvatarEditScreen::uncovered() {
+  if (leaveWhenUncovered_) leaveSaved();
 }
 
 engine::HttpRequest AvatarEditScreen::thumbnailRequest(std::int64_t avatarId, engine::Bytes png) {

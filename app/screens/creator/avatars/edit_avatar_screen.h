@@ -67,6 +67,7 @@ class AvatarEditScreen : public engine::Page {
   Gtk::Widget& widget() override { return root_; }
   void initState() override;
   void redraw() override;
+  void uncovered() override;
 
   // Copies the form into the record and saves it; the result is update's.
   // The save's task holds nothing of the page.
@@ -89,6 +90,9 @@ class AvatarEditScreen : public engine::Page {
   void buildBody();
 
   engine::Task<void> save();
+  // After a save: this page leaves (now from the top, or once it is on top
+  // again), never the page that covers it.
+  void leaveSaved();
   engine::Task<void> chooseThumbnail();
   void showImageError();
   void showNewThumbnail();
@@ -97,6 +101,7 @@ class AvatarEditScreen : public engine::Page {
 
   std::shared_ptr<Avatar> avatar_;
   std::function<void()> onSaved_;
+  bool leaveWhenUncovered_ = false;
   // The three stores in section order: Gumroad, Shopify, Jinxxy.
   std::array<StoreForm, 3> stores_;
   bool uploading_ = false;

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "app/constants.h"
+#include "app/models/vrchat/publish_journal.h"
+#include "app/models/vrchat/vrc_user.h"
 #include "app/screens/user/upload/uploading_screen.h"
 #include "app/widgets/avatar_details_failed_dialog.h"
 #include "engine/json/json_reader.h"
@@ -47,7 +49,8 @@ PublishScreen::PublishScreen(VrcCode code)
       image_(code_.avatar.id, false),
       terms_(Gtk::ORIENTATION_HORIZONTAL),
       agree_("You agree to Vrchats "),
-      uploaded_("Avatar has been uploaded") {
+      uploaded_("Avatar has been uploaded"),
+      unfinished_("Upload not finished") {
   appBar_.scaleTitleToFit();
 
   image_.set_hexpand(true);
@@ -79,6 +82,10 @@ PublishScreen::PublishScreen(VrcCode code)
   start_.signal_clicked().connect([this] { startUpload(); });
 
   uploaded_.get_style_context()->add_class("m3-title-medium");
+  unfinished_.get_style_context()->add_class("m3-title-medium");
+  engine::styleElevatedButton(finish_, "Finish upload");
+  finish_.set_hexpand(true);
+  finish_.signal_clicked().connect([this] { startUpload(); });
 
   // A readable width: the picture stays a picture, not a wall.
   clamp_.add(column_);
@@ -89,6 +96,8 @@ PublishScreen::PublishScreen(VrcCode code)
   column_.pack_start(terms_, Gtk::PACK_SHRINK);
   column_.pack_start(start_, Gtk::PACK_SHRINK);
   column_.pack_start(uploaded_, Gtk::PACK_SHRINK);
+  column_.pack_start(unfinished_, Gtk::PACK_SHRINK);
+  column_.pack_start(finish_, Gtk::PACK_SHRINK);
 
   spinner_.set_size_request(48, 48);
   spinner_.set_halign(Gtk::ALIGN_CENTER);
@@ -118,8 +127,18 @@ PublishScreen::PublishScreen(VrcCode code)
 }
 
 void PublishScreen::initState() {
-  codes_ = vrcCodeStateProvider().watch([this] { requestRedraw(); });
+  codes_ = vrcCodeStateProvider().watch([this] {
+    requestRedraw();
+    tasks().spawn(checkJournal());
+  });
   tasks().spawn(getAvatarDetails());
+  tasks().spawn(checkJournal());
+}
+
+engine::Task<void> PublishScreen::checkJournal() {
+  const std::optional<PublishJournal> journal = co_await PublishJournals::load(code_.code);
+  journalLeft_ = journal && journal->accountId == VrcUser::instance().id && journal->spendSent;
+  requestRedraw();
 }
 
 void PublishScreen::redraw() {
@@ -134,7 +153,9 @@ void PublishScreen::redraw() {
   const bool unused = !entry->used;
   terms_.set_visible(unused);
   start_.set_visible(unused);
-  uploaded_.set_visible(!unused);
+  uploaded_.set_visible(!unused && !journalLeft_);
+  unfinished_.set_visible(!unused && journalLeft_);
+  finish_.set_visible(!unused && journalLeft_);
   if (agree_.get_active() != agreed_) agree_.set_active(agreed_);
   start_.set_sensitive(agreed_);
   spinner_.set_visible(loading_);
@@ -173,11 +194,14 @@ void PublishScreen::uncovered() {
     closeSoon();
     return;
   }
+  tasks().spawn(checkJournal());
   if (detailsFailedUnseen_) reportDetailsFailed();
 }
 
 void PublishScreen::startUpload() {
-  if (!agreed_) return;
+  const std::optional<VrcCode> entry = codes_->find(code_.code);
+  // A used code is only finished, which needs no new consent.
+  if (!agreed_ && !(entry && entry->used && journalLeft_)) return;
   navigator()->push(std::make_unique<UploadingScreen>(code_.avatar.name, code_.avatar.id, code_));
 }
 

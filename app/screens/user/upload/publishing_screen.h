@@ -4,7 +4,9 @@
 // terms box and "Start upload", which opens the uploading page. What it
 // shows of the code comes from the shared list (VrcCodeState), so a
 // replaced list redraws it; when the list no longer holds the code the page
-// closes itself.
+// closes itself. A used code whose publish journal is still there (the
+// code was spent but the avatar not finished) says "Upload not finished"
+// and offers "Finish upload", which opens the uploading page to finish it.
 //
 //   root_ (vertical)
 //   ├── appBar_  avatar name + " by " + creator (scaled down to fit)
@@ -17,7 +19,9 @@
 //       │       ├── terms_      (unused code) agree_ "You agree to Vrchats " +
 //       │       │               termsButton_ "Terms of service" (underlined)
 //       │       ├── start_      (unused code) "Start upload", full width
-//       │       └── uploaded_   (used code) "Avatar has been uploaded"
+//       │       ├── uploaded_   (used code) "Avatar has been uploaded"
+//       │       ├── unfinished_ (used code, journal left) "Upload not finished"
+//       │       └── finish_     (used code, journal left) "Finish upload"
 //       └── spinner_  centred over the column until the summary arrives
 #pragma once
 
@@ -66,6 +70,8 @@ class PublishScreen : public engine::Page {
   // The refusal's dialog, now or once the page is on top again.
   void reportDetailsFailed();
   void startUpload();
+  // Whether a journal of this code is left over.
+  engine::Task<void> checkJournal();
   // The page closes itself from the main loop, never inside a redraw.
   void closeSoon();
   // Narrows the column (and so the picture) until the page fits the view's
@@ -79,6 +85,7 @@ class PublishScreen : public engine::Page {
   bool agreed_ = false;
   bool closing_ = false;
   bool detailsFailedUnseen_ = false;
+  bool journalLeft_ = false;
 
   engine::ScopedShared<VrcCodeState>::Watch codes_;
 
@@ -96,6 +103,8 @@ class PublishScreen : public engine::Page {
   Gtk::Button termsButton_;
   Gtk::Button start_;
   Gtk::Label uploaded_;
+  Gtk::Label unfinished_;
+  Gtk::Button finish_;
   Gtk::Spinner spinner_;
   sigc::connection fitColumnSoon_;
 };

@@ -1,13 +1,19 @@
 #include "app/screens/user/upload/upload_screen.h"
 
 #include <atkmm/object.h>
+#include <gtkmm/label.h>
 #include <gtkmm/image.h>
 
 #include <utility>
 
+#include "app/models/vrchat/vrc_user.h"
 #include "app/screens/user/upload/publishing_screen.h"
+#include "app/screens/user/upload/uploading_screen.h"
 #include "app/widgets/avatar_discovery_card_widget.h"
 #include "engine/async/operation.h"
+#include "engine/ui/buttons.h"
+#include "engine/ui/card.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
 
 namespace vorn {
@@ -32,6 +38,7 @@ Gtk::Image* makeIcon(const std::string& iconName, const std::string& shape) {
 UploadScreen::UploadScreen()
     : refresh_(refreshHandle_, [this] { return reload(); }),
       content_(Gtk::ORIENTATION_VERTICAL),
+      notices_(Gtk::ORIENTATION_VERTICAL, 8),
       empty_(Gtk::ORIENTATION_VERTICAL, 8),
       noCodes_("No codes!"),
       hint_(Gtk::ORIENTATION_HORIZONTAL),
@@ -59,6 +66,10 @@ UploadScreen::UploadScreen()
   cards_.set_margin_top(16);
   cards_.set_margin_bottom(96);  // the last row stays clear of the options
 
+  notices_.set_halign(Gtk::ALIGN_CENTER);
+  notices_.set_margin_top(16);
+  notices_.set_no_show_all(true);
+  content_.pack_start(notices_, Gtk::PACK_SHRINK);
   content_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
   content_.pack_start(cards_, Gtk::PACK_EXPAND_WIDGET);
   refresh_.setContent(content_);
@@ -80,7 +91,10 @@ void UploadScreen::initState() {
   codes_ = vrcCodeStateProvider().watch([this] {
     listChanged_ = true;
     requestRedraw();
+    // A finish ends with a fresh list: its notice goes.
+    tasks().spawn(loadUnfinished());
   });
+  tasks().spawn(loadUnfinished());
   // The list loads with the indicator visible, once the page has been drawn.
   refreshHandle_.showAfterFirstFrame();
 }
@@ -102,6 +116,64 @@ void UploadScreen::showCodes(const std::vector<VrcCode>& codes) {
         code.avatar.name, code.avatar.id, std::nullopt, code, [this](const VrcCode& chosen) { openCode(chosen); },
         kCardWidth);
   });
+}
+
+engine::Task<void> UploadScreen::loadUnfinished() {
+  const VrcUser& user = VrcUser::instance();
+  if (!user.loggedIn) co_return;
+  std::vector<PublishJournal> journals = co_await PublishJournals::ofAccount(user.id);
+  // Only a publish whose code may be spent needs finishing; one cut short
+  // before starts again from its code's card.
+  std::erase_if(journals, [](const PublishJournal& journal) { return !journal.spendSent; });
+  if (mounted()) showUnfinished(journals);
+}
+
+void UploadScreen::showUnfinished(const std::vector<PublishJournal>& journals) {
+  // The notices are managed: removing one destroys it.
+  for (Gtk::Widget* old : notices_.get_children()) notices_.remove(*old);
+  for (const PublishJournal& journal : journals) {
+    auto* card = Gtk::make_managed<engine::Card>();
+    auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 16);
+    engine::setMargins(*row, 12, 16);
+    auto* texts = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    auto* title = Gtk::make_managed<Gtk::Label>("Upload not finished");
+    title->get_style_context()->add_class("m3-title-medium");
+    title->set_halign(Gtk::ALIGN_START);
+    auto* name = Gtk::make_managed<Gtk::Label>(journal.avatar.name);
+    name->set_halign(Gtk::ALIGN_START);
+    texts->pack_start(*title, Gtk::PACK_SHRINK);
+    texts->pack_start(*name, Gtk::PACK_SHRINK);
+    auto* finish = Gtk::make_managed<Gtk::Button>();
+    engine::styleElevatedButton(*finish, "Finish upload");
+    finish->set_valign(Gtk::ALIGN_CENTER);
+    finish->get_accessible()->set_name("Finish upload " + journal.avatar.name);
+    const std::string digest = journal.codeDigest;
+    finish->signal_clicked().connect([this, digest] { tasks().spawn(finishUnfinished(digest)); });
+    row->pack_start(*texts, Gtk::PACK_EXPAND_WIDGET);
+    row->pack_start(*finish, Gtk::PACK_SHRINK);
+    card->add(*row);
+    card->show_all();
+    notices_.pack_start(*card, Gtk::PACK_SHRINK);
+  }
+  notices_.set_visible(!journals.empty());
+}
+
+// The journal knows its code by digest only; the buyer's list has the code,
+// fetched first when the page has not got it yet.
+engine::Task<void> UploadScreen::finishUnfinished(std::string digest) {
+  auto find = [this, &digest]() -> std::optional<VrcCode> {
+    for (const VrcCode& code : codes_->codes()) {
+      if (PublishJournals::digestOf(code.code) == digest) return code;
+    }
+    return std::nullopt;
+  };
+  std::optional<VrcCode> code = find();
+  if (!code) {
+    codes_->setCodes(co_await VrcCode::myCodes());
+    code = find();
+  }
+  if (!code || !mounted() || navigator()->top() != this) co_return;
+  navigator()->push(std::make_unique<UploadingScreen>(code->avatar.name, code->avatar.id, *code));
 }
 
 void UploadScreen::openCode(const VrcCode& code) {

@@ -1,12 +1,16 @@
 // UploadScreen: the buyer's redeemed codes, one of the main screen's
 // destinations. The codes are the shared list (VrcCodeState), shown as
 // avatar cards that open the publish page; the page reloads the list, and
-// redeems new codes in a bottom sheet.
+// redeems new codes in a bottom sheet. A publish that was cut short after
+// its code was spent (its journal is left) is named in a notice with
+// "Finish upload", which opens the uploading page to finish it.
 //
 //   root_ (overlay)
 //   ├── refresh_ (MaterialRefresh: pull or refreshHandle_ reloads)
 //   │   └── content_ (vertical; always scrollable, so a pull reaches the
 //   │       │         refresh even when it is short)
+//   │       ├── notices_ (one card per unfinished publish: "Upload not finished",
+//   │       │            the avatar's name, "Finish upload")
 //   │       ├── empty_ (centred column)                         (no codes)
 //   │       │   ├── noCodes_  "No codes!" (large)
 //   │       │   ├── hint_     "You can redeem them via the '" ⋯ "' and '" + "' buttons"
@@ -26,6 +30,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/models/vrchat/publish_journal.h"
 #include "app/models/vrchat/vrc_code_state.h"
 #include "app/screens/user/upload/redeem_sheet.h"
 #include "app/widgets/card_grid.h"
@@ -60,6 +65,10 @@ class UploadScreen : public engine::Page {
   void showCodes(const std::vector<VrcCode>& codes);
   // A card's tap: the publish page of its code.
   void openCode(const VrcCode& code);
+  // The publishes of this account whose journal is left, as notices.
+  engine::Task<void> loadUnfinished();
+  void showUnfinished(const std::vector<PublishJournal>& journals);
+  engine::Task<void> finishUnfinished(std::string digest);
 
   engine::ScopedShared<VrcCodeState>::Watch codes_;
   bool redeemFailed_ = false;
@@ -69,6 +78,7 @@ class UploadScreen : public engine::Page {
   Gtk::Overlay root_;
   MaterialRefresh refresh_;
   Gtk::Box content_;
+  Gtk::Box notices_;
   Gtk::Box empty_;
   Gtk::Label noCodes_;
   Gtk::Box hint_;

@@ -33,6 +33,7 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
       statusRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
       title_("Uploading " + name_),
       image_(avatarId_, false),
+      actions_(Gtk::ORIENTATION_HORIZONTAL, 16),
       warning_("Do not close or hide the app or you risk loosing your upload") {
   title_.get_style_context()->add_class("m3-title-large");
   title_.set_line_wrap(true);
@@ -65,8 +66,12 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
   auto exitColours = Gtk::CssProvider::create();
   exitColours->load_from_data(kExitCss);
   exit_.get_style_context()->add_provider(exitColours, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  exit_.set_halign(Gtk::ALIGN_CENTER);
   exit_.signal_clicked().connect([this] { close(); });
+  engine::styleElevatedButton(tryAgain_, "Try again");
+  tryAgain_.signal_clicked().connect([this] { tryAgain(); });
+  actions_.set_halign(Gtk::ALIGN_CENTER);
+  actions_.pack_start(tryAgain_, Gtk::PACK_SHRINK);
+  actions_.pack_start(exit_, Gtk::PACK_SHRINK);
 
   warning_.get_style_context()->add_class("m3-error-text");
   warning_.set_line_wrap(true);
@@ -76,7 +81,7 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
   root_.set_halign(Gtk::ALIGN_CENTER);
   engine::setHorizontalMargins(root_, 24);
   for (Gtk::Widget* child : std::initializer_list<Gtk::Widget*>{&title_, &imageCard_, &statusRow_, &progress_,
-                                                               &spinner_, &exit_, &warning_}) {
+                                                               &spinner_, &actions_, &warning_}) {
     root_.pack_start(*child, Gtk::PACK_SHRINK);
   }
   root_.show_all();
@@ -84,16 +89,16 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
   spinner_.set_no_show_all(true);
   progress_.set_no_show_all(true);
   errorIcon_.set_no_show_all(true);
-  exit_.set_no_show_all(true);
-  exit_.hide();
+  actions_.set_no_show_all(true);
+  actions_.hide();
   redraw();
 }
 
 void UploadingScreen::initState() {
   codes_ = vrcCodeStateProvider().acquire();
-  run_ = std::make_unique<PublishRun>(code_.code, [this](const std::string& text) { setStatus(text); });
-  run_->setProgressSink([this](double done) { setProgress(done); });
-  tasks().spawn(publish());
+  run_ = PublishOperation::start(code_.code, avatarId_);
+  runSubscription_ = run_->observe([this] { onRunChanged(); });
+  onRunChanged();
 }
 
 void UploadingScreen::redraw() {
@@ -104,24 +109,58 @@ void UploadingScreen::redraw() {
   progress_.set_visible(!failed_);
   spinner_.set_visible(!failed_);
   spinner_.property_active() = !failed_;
-  exit_.set_visible(failed_);
+  actions_.set_visible(failed_);
 }
 
+// Only the view goes: the run is the application's and goes on.
 void UploadingScreen::dispose() {
+  runSubscription_.reset();
   run_.reset();
   codes_.reset();
 }
 
-engine::Task<void> UploadingScreen::publish() {
-  const std::optional<std::string> failure = co_await run_->run();
-  if (!mounted()) co_return;
-  if (failure) {
-    notifyIfUnfocused("Upload failed", name_ + ": " + *failure);
-    setFailure(*failure);
-    co_return;
+void UploadingScreen::onRunChanged() {
+  if (!mounted() || !run_) return;
+  if (run_->running()) {
+    setStatus(run_->statusText());
+    setProgress(run_->progress());
+    return;
   }
-  notifyIfUnfocused("Upload finished", name_ + " is on your VRChat account");
+  if (endHandled_) return;
+  endHandled_ = true;
+  if (run_->failure()) {
+    notifyIfUnfocused("Upload failed", name_ + ": " + *run_->failure());
+  } else {
+    notifyIfUnfocused("Upload finished", name_ + " is on your VRChat account");
+  }
+  actOnEnd();
+}
+
+// A failure is shown at once, covered or not; the page closes after a
+// success only from the top, so a covered one closes once uncovered.
+void UploadingScreen::actOnEnd() {
+  if (!run_ || run_->running()) return;
+  if (run_->failure()) {
+    setFailure(*run_->failure());
+    return;
+  }
   close();
+}
+
+void UploadingScreen::uncovered() { actOnEnd(); }
+
+void UploadingScreen::tryAgain() {
+  if (!run_ || run_->running()) return;
+  failed_ = false;
+  endHandled_ = false;
+  statusText_ = "Obtaining details";
+  progressDone_ = 0;
+  statusLabel_.get_style_context()->remove_class("m3-error-text");
+  redraw();
+  runSubscription_.reset();
+  run_ = PublishOperation::start(code_.code, avatarId_);
+  runSubscription_ = run_->observe([this] { onRunChanged(); });
+  onRunChanged();
 }
 
 void UploadingScreen::setStatus(const std::string& text) {

@@ -1,10 +1,12 @@
-// UploadingScreen: the page of a publish run. It starts the run (PublishRun)
-// as soon as it is shown, rewrites its status line at each step, and closes
-// itself when the avatar is published. A failure stops the run and puts
-// "Exit" in place of the progress indicator. Back navigation is refused: the
-// page is left only by "Exit" or by the run's success. A run that ends
-// while the window does not have the focus says so in a desktop
-// notification.
+// UploadingScreen: the page of a publish run. It starts the code's run
+// (PublishOperation, the application's) as soon as it is shown, or shows
+// the one that is going, rewrites its status line at each step, and closes
+// itself when the avatar is published. A failure puts "Try again" (a new
+// run, or the finish of one whose code is spent) and "Exit" in place of the
+// progress indicator. Back navigation is refused: the page is left only by
+// "Exit" or by the run's success. A run that ends while another page
+// covers this one is acted on when it is uncovered. A run that ends while
+// the window does not have the focus says so in a desktop notification.
 //
 //   root_ (vertical, centred)
 //   ├── title_    "Uploading " + name (large)
@@ -15,7 +17,9 @@
 //   │   └── statusLabel_  the status line (in the error colour once failed)
 //   ├── progress_ the share of the run's requests answered, while it goes on
 //   ├── spinner_  while the run goes on
-//   ├── exit_     "Exit" (error container colours), once it has failed
+//   ├── actions_  once it has failed
+//   │   ├── tryAgain_ "Try again"
+//   │   └── exit_     "Exit" (error container colours)
 //   └── warning_  "Do not close or hide the app or you risk loosing your upload" (error colour)
 #pragma once
 
@@ -33,9 +37,10 @@
 
 #include "app/models/vrchat/vrc_code.h"
 #include "app/models/vrchat/vrc_code_state.h"
-#include "app/screens/user/upload/publish_run.h"
+#include "app/models/vrchat/publish_operation.h"
 #include "app/widgets/avatar_image_widget.h"
 #include "engine/async/task.h"
+#include "engine/state/subscription.h"
 #include "engine/ui/card.h"
 #include "engine/ui/page.h"
 
@@ -50,13 +55,17 @@ class UploadingScreen : public engine::Page {
   void redraw() override;
   void dispose() override;
   bool canPop() override { return false; }
+  void uncovered() override;
 
   const std::string& statusText() const { return statusText_; }
   bool failed() const { return failed_; }
   double progress() const { return progressDone_; }
 
  private:
-  engine::Task<void> publish();
+  // Shows the run's state; acts on its end once the page is on top.
+  void onRunChanged();
+  void actOnEnd();
+  void tryAgain();
   // Replaces the status line (and, for a failure, shows "Exit") at once.
   void setStatus(const std::string& text);
   void setFailure(const std::string& text);
@@ -72,7 +81,10 @@ class UploadingScreen : public engine::Page {
   // The buyer's shared code list, held while the page is shown so the run
   // replaces the list the other pages see.
   std::shared_ptr<VrcCodeState> codes_;
-  std::unique_ptr<PublishRun> run_;
+  std::shared_ptr<PublishOperation> run_;
+  engine::Subscription runSubscription_;
+  // The end of the run that this page has already acted on.
+  bool endHandled_ = false;
 
   std::string statusText_ = "Obtaining details";
   bool failed_ = false;
@@ -87,6 +99,8 @@ class UploadingScreen : public engine::Page {
   Gtk::Label statusLabel_;
   Gtk::ProgressBar progress_;
   Gtk::Spinner spinner_;
+  Gtk::Box actions_;
+  Gtk::Button tryAgain_;
   Gtk::Button exit_;
   Gtk::Label warning_;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/widgets/widget_host_page.h"
+#include "engine/net/http_client.h"
 #include "creator_avatars_fixture.h"
 
 namespace vorn::test {
@@ -387,6 +388,38 @@ TEST_F(AvatarEditTest, AThumbnailIsSentEvenWhenThePageIsLeft) {
   ASSERT_TRUE(runUntil([&] { return standIn_.state().avatars.at(102).thumbnailPng == fileText(path); }));
   drainPending();
   EXPECT_EQ(uploads(102).size(), 1u);
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// A save whose answer comes while another page covers the edit page leaves
+// the covering page alone; the edit page goes once it is on top again.
+TEST_F(AvatarEditTest, ASaveAnsweredWhileCoveredClosesOnlyTheEditPage) {
+  open(102);
+  typeInto(entry("Name"), "Renamed");
+  standin::Fault held;
+  held.service = "api";
+  held.method = "POST";
+  held.pathPattern = "/avatars";
+  held.delayMs = 300;
+  standIn_.faults().add(held);
+  press("Save avatar details");
+  engine::Page* cover = show(std::make_unique<WidgetHostPage>());
+  ASSERT_TRUE(runUntil([&] { return saves().size() == 1; }));
+  // A probe held as long as the save is answered after it.
+  runToEnd(engine::HttpClient::shared().send(engine::HttpRequest::post(settings().apiBase + "/avatars")));
+  drainPending();
+  EXPECT_EQ(standIn_.state().avatars.at(102).name, "Renamed");
+  EXPECT_EQ(navigator().top(), cover);
+  EXPECT_EQ(saved_, 0);
+
+  navigator().pop();
+  ASSERT_TRUE(runUntil([&] { return pageClosed(); }));
+  EXPECT_EQ(saved_, 1);
 }
 
 }  // namespace

@@ -266,34 +266,34 @@ TEST_F(UploadingScreenTest, RefusesBackNavigationDuringTheRun) {
   EXPECT_EQ(findByText(window(), "Exit"), nullptr);
 }
 
-TEST_F(UploadingScreenTest, PageGoneMidRunSendsNothingMore) {
-  // The thumbnail's upload start is held back a little; the page goes while
-  // it is on its way, as when the whole page stack is replaced.
-  standin::Fault hold;
-  hold.service = "vrc";
-  hold.method = "PUT";
-  hold.pathPattern = kFileStart.path;
-  hold.delayMs = 100;
-  hold.remaining = 1;
-  standIn_.faults().add(hold);
+TEST_F(UploadingScreenTest, APageGoneMidRunLeavesTheRunToItsEnd) {
+  // The page goes while the thumbnail's upload start is on its way, as when
+  // the whole page stack is replaced: the publish is the application's and
+  // ends all the same, with the shared list refreshed.
+  std::shared_ptr<VrcCodeState> codes = vrcCodeStateProvider().acquire();
   open(kMultiCode);
   ASSERT_TRUE(runUntil([&] { return countOf(standIn_, kFileStart.service, kFileStart.method, kFileStart.path) == 1; }));
-  EXPECT_NE(findByText(window(), "Uploading thumbnail"), nullptr);
-  const std::size_t sent = runRequests().size();
   ASSERT_TRUE(navigator().pop());
-
-  // A probe held back longer is answered after the held request was.
-  standin::Fault later;
-  later.service = "api";
-  later.pathPattern = "/version";
-  later.delayMs = 400;
-  standIn_.faults().add(later);
-  runToEnd(engine::HttpClient::shared().send(engine::HttpRequest::get(settings().apiBase + "/version")));
-  drainPending();
-
   EXPECT_TRUE(closed());
-  EXPECT_EQ(runRequests().size(), sent + 1);
-  EXPECT_EQ(runRequests().back().path, "/version");
+
+  ASSERT_TRUE(runUntil([&] {
+    const std::optional<VrcCode> code = codes->find(kMultiCode.code);
+    return code && code->used;
+  }));
+  ASSERT_EQ(standIn_.state().publishedAvatars.size(), 1u);
+  EXPECT_EQ(standIn_.state().publishedAvatars.front().updates.size(), 1u);
+}
+
+// A second page of a code whose run is going shows that run.
+TEST_F(UploadingScreenTest, ASecondPageOfTheCodeShowsTheRunThatIsGoing) {
+  open(kMultiCode);
+  ASSERT_TRUE(runUntil([&] { return countOf(standIn_, kFileStart.service, kFileStart.method, kFileStart.path) == 1; }));
+  UploadingScreen* second = open(kMultiCode);
+  EXPECT_NE(second->statusText(), "Obtaining details");
+  // The second page closes with the run, and the first once it is on top.
+  ASSERT_TRUE(runUntil([&] { return closed(); }));
+  EXPECT_EQ(countOf(standIn_, kDetails.service, kDetails.method, kDetails.path), 1u);
+  EXPECT_EQ(standIn_.state().publishedAvatars.size(), 1u);
 }
 
 // The colour GTK computes for `property` of `widget`, as 0xAARRGGBB.

@@ -1,7 +1,7 @@
 // The publish run without its page, against the stand-in services over real
 // HTTP: the status lines of each kind of avatar, the files that are skipped
 // or left unattached, and the ends that have no failure line of their own.
-#include "app/screens/user/upload/publish_run.h"
+#include "app/models/vrchat/publish_run.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // PublishRun: one publish of a redeemed code to the buyer's VRChat account,
-// as the uploading page drives it.
+// as its PublishOperation drives it.
 //
 // The run asks the uploader service for the code's upload details, then for
 // the thumbnail, the PC bundle and the Android bundle in turn creates the
@@ -16,6 +16,14 @@
 // the run with the failure line of the step it happened in, so the page
 // never waits for a run that is over.
 //
+// After every step that changes something remote the run writes the code's
+// PublishJournal. A run that finds a journal whose spending step was
+// answered (the service has used the code) does not start over: it
+// finishes from the journal and talks only to VRChat (the finish of the
+// part relayed last if VRChat never got it, whether the avatar exists,
+// the avatar record, the Android bundle), then refreshes the code list.
+// The journal is removed once the avatar is published.
+//
 // Destroying the task cancels the request in flight and sends nothing more.
 #pragma once
 
@@ -24,6 +32,7 @@
 #include <optional>
 #include <string>
 
+#include "app/models/vrchat/publish_journal.h"
 #include "app/models/vrchat/upload_avatar.h"
 #include "app/models/vrchat/vrc_avatar.h"
 #include "app/models/vrchat/vrc_file.h"
@@ -37,7 +46,9 @@ class PublishRun {
   // The share of the run's requests answered so far, from 0 to 1.
   using ProgressSink = std::function<void(double done)>;
 
-  PublishRun(std::string code, StatusSink onStatus);
+  // `avatarRecordId` is the creator's record of the avatar (its thumbnail),
+  // kept in the journal for the page that finishes it later.
+  PublishRun(std::string code, StatusSink onStatus, std::int64_t avatarRecordId = -1);
   PublishRun(const PublishRun&) = delete;
   PublishRun& operator=(const PublishRun&) = delete;
 
@@ -76,9 +87,22 @@ class PublishRun {
     std::optional<std::string> failure;
   };
 
+  // A new run from the details, or the finish of one whose code is spent.
+  engine::Task<std::optional<std::string>> newRunOrFinish();
   engine::Task<std::optional<std::string>> steps();
-  engine::Task<FileResult> publishFile(VrcFile& file, const FilePlan& plan);
-  engine::Task<std::optional<std::string>> publishPart(const VrcFile& file, const PartPlan& plan);
+  engine::Task<std::optional<std::string>> finishFromJournal();
+  engine::Task<FileResult> publishFile(VrcFile& file, const FilePlan& plan, PublishJournal::FileEntry& entry);
+  engine::Task<std::optional<std::string>> publishPart(const VrcFile& file, const PartPlan& plan,
+                                                       PublishJournal::FileEntry& entry);
+  // Whether the service lists the code as used.
+  engine::Task<bool> codeUsed();
+  // Writes the journal; a journal that cannot be written is told on
+  // standard error and the run goes on. Before the spending step the run
+  // does not wait for the write (a restart would start over anyway); the
+  // writes still go one after another, in order.
+  engine::Task<void> record();
+  static engine::Task<void> saveAfter(engine::Task<void> previous, PublishJournal journal);
+  engine::Task<void> forgetJournal();
   engine::Task<void> refreshCodes();
   void status(const std::string& text);
   // One request of the run answered, or `count` of them made needless.
@@ -87,6 +111,9 @@ class PublishRun {
   void onError(const char* failure) { errorFailure_ = failure; }
 
   std::string code_;
+  std::int64_t avatarRecordId_;
+  PublishJournal journal_;
+  engine::Task<void> lastWrite_;
   StatusSink onStatus_;
   ProgressSink onProgress_;
   int requestsDone_ = 0;
