@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* kAbout = "You are about to redeem this code to";
 constexpr const char* kUnable = "Unable to process upload";
-constexpr const char* kNoDetails = "Failed to obtain avatar details";
 
 
 class LinkUploadScreenTest : public BuyerScreenTest {

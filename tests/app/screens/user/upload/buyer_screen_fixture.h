@@ -18,6 +18,9 @@
 
 namespace vorn::test {
 
+// What the publish and quick-upload pages say when the avatar summary is refused.
+inline constexpr const char* kNoDetails = "Failed to obtain avatar details";
+
 class BuyerScreenTest : public ScreenTest {
  public:
   // Who holds a code the case adds.

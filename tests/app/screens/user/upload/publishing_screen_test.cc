@@ -20,7 +20,6 @@ namespace vorn::test {
 namespace {
 
 constexpr const char* kUploaded = "Avatar has been uploaded";
-constexpr const char* kNoDetails = "Failed to obtain avatar details";
 
 
 class PublishScreenTest : public BuyerScreenTest {

@@ -25,15 +25,7 @@ namespace {
 
 constexpr const char* kCode = "FIN-DRAK-1";
 constexpr const char* kAvatarFailed = "Failed to create avatar";
-constexpr const char* kNoDetails = "Failed to obtain avatar details";
 
-class BeneathPage : public engine::Page {
- public:
-  Gtk::Widget& widget() override { return box_; }
-
- private:
-  Gtk::Box box_;
-};
 
 class UnfinishedPublishTest : public BuyerScreenTest {
  protected:
@@ -220,9 +212,9 @@ TEST_F(UnfinishedPublishTest, TheQuickUploadRefusalWaitsUntilThePageIsOnTop) {
   refuseSummariesLater();
   show(std::make_unique<BeneathPage>());
   navigator().push(std::make_unique<LinkUploadScreen>("NO-SUCH-CODE"));
+  ASSERT_TRUE(runUntil([&] { return standIn_.heldRequests() == 1; }));
   navigator().push(std::make_unique<BeneathPage>());
-  waitForHeldReplies(engine::HttpRequest::get(settings().apiBase + "/link/avatar/PROBE"));
-  drainPending();
+  releaseHeldAndSettle();
   EXPECT_EQ(findByText(window(), kNoDetails), nullptr);
   EXPECT_EQ(navigator().openDialogs(), 0u);
 
