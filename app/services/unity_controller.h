@@ -4,7 +4,8 @@
 // The editors folder holds one folder per installed editor version (Unity
 // Hub's layout), each with its program at "Editor/Unity". The folder is the
 // secret store's "unity" entry when there is one (only read, never
-// written), else HOME + "/Unity/Hub/Editor".
+// written), else HOME + "/Unity/Hub/Editor"; a store that cannot be read
+// counts as one without the entry.
 //
 // Starting the editor on a project: with a package, a first run imports it
 // and is waited for; then the editor is started for the creator and left to
@@ -35,7 +36,8 @@ class UnityController {
   // 0 until then. Read at each hand-off connection.
   static inline std::int64_t sdkAvatarId = 0;
 
-  // The editors folder. Fails when the secret store cannot be read.
+  // The editors folder; the default one also when the secret store cannot
+  // be read.
   static engine::Task<std::string> path();
   // HOME + "/Unity/Hub/Editor" ("/Unity/Hub/Editor" without HOME, which
   // does not exist).
