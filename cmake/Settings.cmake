@@ -13,13 +13,19 @@ set(VORN_APPLICATION_ID "app.vorn.Uploader" CACHE STRING "Application identifier
 set(VORN_VERSION "${PROJECT_VERSION}" CACHE STRING "Version the app reports")
 
 # Time limits of every HTTP request, in seconds. A request fails as a
-# transport failure when it has no connection within the connect limit, or
-# when nothing is received for the idle limit. The relay's commands wait for
-# the service to copy a whole stored file before it answers, so they get a
-# long idle limit of their own.
+# transport failure when it has no connection within the connect limit,
+# when nothing is received for the idle limit, or when its whole reply has
+# not arrived within the total limit (a server that trickles a byte, or an
+# informational reply, just inside the idle limit holds it no longer). The
+# relay's commands wait for the service to copy a whole stored file before
+# it answers, so they get long limits of their own; so does the download of
+# the SDK package, a few hundred megabytes.
 set(VORN_HTTP_CONNECT_SECONDS 15 CACHE STRING "HTTP: seconds to resolve, connect and finish TLS")
 set(VORN_HTTP_IDLE_SECONDS 60 CACHE STRING "HTTP: seconds a reply may stay silent")
+set(VORN_HTTP_TOTAL_SECONDS 120 CACHE STRING "HTTP: seconds a request may take from start to the last byte")
 set(VORN_RELAY_IDLE_SECONDS 900 CACHE STRING "HTTP: seconds a relay command's reply may stay silent")
+set(VORN_RELAY_TOTAL_SECONDS 3600 CACHE STRING "HTTP: seconds a relay command may take in all")
+set(VORN_SDK_DOWNLOAD_TOTAL_SECONDS 3600 CACHE STRING "HTTP: seconds the SDK package download may take in all")
 
 # Stand-in ports follow the default addresses above.
 set(VORN_STANDIN_API_PORT 8790 CACHE STRING "Stand-in uploader service port")

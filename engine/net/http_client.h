@@ -9,11 +9,14 @@
 //   Content-Length, Accept-Encoding for the compressed replies that libsoup
 //   decodes). No User-Agent of its own: callers that need one send it.
 // - No retries. Time limits (see http_limits.h): a request fails when it has
-//   no connection within the connect limit, or when nothing moves for its
-//   idle limit; TCP keep-alive is on for every connection. Idle keep-alive
-//   connections are closed after 60 s; libsoup may open a new connection
-//   when a reused one turns out to be closed before the request was
-//   answered.
+//   no connection within the connect limit, when nothing moves for its
+//   idle limit, or when it is not over within its total limit; TCP
+//   keep-alive is on for every connection. Idle keep-alive connections are
+//   closed after 60 s; libsoup may open a new connection when a reused one
+//   turns out to be closed before the request was answered.
+// - Two pools of connections (see ConnectionPool): the main one, six per
+//   host and ten in all, and the one for images, two per host and four in
+//   all.
 // - Bounded replies: a body is kept only up to its limit (the request's, or
 //   the client's), counted after decompression while it is read; a longer
 //   one fails with ReplyTooLargeError and the rest is never read.
@@ -77,10 +80,13 @@ class HttpClient {
   void setLimits(HttpLimits limits) { limits_ = limits; }
   const HttpLimits& limits() const { return limits_; }
 
-  SoupSession* session() const { return session_; }
+  SoupSession* session(ConnectionPool pool = ConnectionPool::main) const {
+    return pool == ConnectionPool::images ? imageSession_ : session_;
+  }
 
  private:
   SoupSession* session_;
+  SoupSession* imageSession_;
   HttpLimits limits_;
   Interceptor interceptor_;
 };

@@ -107,6 +107,7 @@ engine::HttpRequest relayRequest(std::int64_t uploadId, const std::string& url, 
                                 buyerHeaders(), jsonBody(relayCommand(uploadId, url, avatar, command, type)));
   // The service answers only after the copy: a long silence is expected.
   request.idleLimit = settings().relayIdleLimit;
+  request.totalLimit = settings().relayTotalLimit;
   return request;
 }
 

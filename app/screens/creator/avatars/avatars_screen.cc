@@ -227,8 +227,11 @@ engine::Task<void> AvatarScreen::refreshAfter(engine::Operation<void> saved) {
 }
 
 engine::HttpRequest AvatarScreen::sdkDownloadRequest() {
-  return engine::HttpRequest::get(settings().apiBase + "/sdk/download/latest",
-                                  {{"x-api-session", User::instance().session}});
+  engine::HttpRequest request = engine::HttpRequest::get(settings().apiBase + "/sdk/download/latest",
+                                                         {{"x-api-session", User::instance().session}});
+  // A package of some hundred megabytes on a slow link takes a while.
+  request.totalLimit = settings().sdkDownloadTotalLimit;
+  return request;
 }
 
 std::string AvatarScreen::sdkPackagePath() {
