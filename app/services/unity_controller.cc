@@ -62,6 +62,11 @@ std::uint16_t UnityController::handoffPort() {
   return server && server->listening() ? server->port() : 0;
 }
 
+bool UnityController::handoffPortHeld() {
+  const std::unique_ptr<KeyHandoffServer>& server = handoffServer();
+  return server && !server->listening() && server->portHeld();
+}
+
 engine::Task<std::string> UnityController::path() {
   // A desktop without a secret service (or with a locked one) has no
   // "unity" entry to give: the default folder is used, as for a store that

@@ -62,8 +62,8 @@ class UnityController {
   // Starts the key hand-off listener. Called after every creator sign-in
   // attempt and every successful start-up fetch; later calls keep the one
   // listener (or try again if the port was held by another program). A port
-  // that cannot be bound is not shown on screen; the first failure is
-  // written to standard output.
+  // that cannot be bound is told on the avatars page (handoffPortHeld); the
+  // first failure is also written to standard output.
   static engine::Task<void> startServer();
 
   // Where the hand-off takes the key from, asked at each connection. Until
@@ -72,6 +72,9 @@ class UnityController {
 
   // The port the hand-off listener is bound to; 0 while nothing listens.
   static std::uint16_t handoffPort();
+  // Whether the last start found the hand-off port held by another
+  // program: the Unity-side SDK would then get its key from that program.
+  static bool handoffPortHeld();
 };
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "app/models/api/user.h"
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
 #include "app/screens/creator/avatars/sdk_help_dialog.h"
+#include "app/screens/creator/avatars/text_colours.h"
 #include "app/services/unity_controller.h"
 #include "engine/async/operation.h"
 #include "engine/net/http_client.h"
@@ -103,7 +104,18 @@ AvatarScreen::AvatarScreen()
   cards_.set_valign(Gtk::ALIGN_START);
   cards_.set_margin_bottom(96);  // the last card stays clear of the options
 
+  // Without the port, the Unity-side SDK would take its key from whoever
+  // holds it; the creator is told, in one line.
+  handoffNotice_.set_text("The Unity SDK cannot receive the key: another program holds port " +
+                          std::to_string(settings().handoffPort));
+  handoffNotice_.set_halign(Gtk::ALIGN_START);
+  handoffNotice_.set_line_wrap(false);
+  engine::setHorizontalMargins(handoffNotice_, 16);
+  paintText(handoffNotice_, kWarningOrange);
+  handoffNotice_.set_no_show_all(true);
+
   content_.pack_start(versionRow_, Gtk::PACK_SHRINK);
+  content_.pack_start(handoffNotice_, Gtk::PACK_SHRINK);
   content_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
   content_.pack_start(cards_, Gtk::PACK_EXPAND_WIDGET);
   refresh_.setContent(content_);
@@ -123,9 +135,11 @@ void AvatarScreen::initState() {
   refreshHandle_.showAfterFirstFrame();
   commandController_ = Gtk::EntryBuffer::create(SdkHelpDialog::kCommand);
   tasks().spawn(loadEditorNames());
+  userSubscription_ = userProvider().observe([this] { requestRedraw(); });
 }
 
 void AvatarScreen::dispose() {
+  userSubscription_ = {};
   // The dialogs read this page's state; they go with it.
   dialogHandle_.close();
   commandController_.reset();
@@ -151,6 +165,7 @@ engine::Task<void> AvatarScreen::reload() {
 
 void AvatarScreen::redraw() {
   showVersions();
+  handoffNotice_.set_visible(UnityController::handoffPortHeld());
   empty_.set_visible(avatars_.empty());
   cards_.set_visible(!avatars_.empty());
   showCards();

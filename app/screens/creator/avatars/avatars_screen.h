@@ -9,6 +9,8 @@
 //   │       │         refresh even when it is short)
 //   │       ├── versionRow_  "Unity Version: " versions_ (drop-down, "" first)
 //   │       │                help_ (round "?" button "SDK Help")
+//   │       ├── handoffNotice_ (one line, while another program holds the
+//   │       │                   key hand-off's port)
 //   │       ├── empty_ (centred column)                        (no records)
 //   │       │   ├── noAvatars_ "No avatars!" (large)
 //   │       │   └── hint_      "Create a avatar record via the '" ⋯ "' and '" + "' buttons"
@@ -43,6 +45,7 @@
 #include "app/widgets/refresh_handle.h"
 #include "engine/async/operation.h"
 #include "engine/async/task.h"
+#include "engine/state/subscription.h"
 #include "engine/ui/modal_handle.h"
 #include "engine/ui/page.h"
 
@@ -110,6 +113,7 @@ class AvatarScreen : public engine::Page {
   Gtk::ComboBoxText versions_;
   Gtk::Button help_;
   Gtk::Label helpMark_;
+  Gtk::Label handoffNotice_;
   Gtk::Box empty_;
   Gtk::Label noAvatars_;
   Gtk::Box hint_;
@@ -119,6 +123,9 @@ class AvatarScreen : public engine::Page {
   OptionsFloatingButton options_;
 
   engine::ModalHandle dialogHandle_;
+  // The account's announcements: a sign-in starts the hand-off listener
+  // again, which may find its port free or held.
+  engine::Subscription userSubscription_;
 };
 
 }  // namespace vorn

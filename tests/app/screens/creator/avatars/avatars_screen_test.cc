@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/comboboxtext.h>
+#include <gtkmm/label.h>
+
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
+#include "app/services/key_handoff_server.h"
+#include "app/services/unity_controller.h"
 #include "app/widgets/clipboard_field_widget.h"
 #include "creator_avatars_fixture.h"
 
@@ -151,6 +158,40 @@ TEST_F(AvatarScreenTest, CreatingClosesTheDialogAtOnceAndRefreshesAfterTheAnswer
   press("Yes");
   ASSERT_TRUE(runUntil([&] { return listings() == 3 && !page_->refreshHandle().refreshing(); }));
   EXPECT_EQ(page_->avatars().size(), 4u);
+}
+
+TEST_F(AvatarScreenTest, AHandoffPortHeldByAnotherProgramIsToldInOneLine) {
+  // Another program (another local user's, say) took the port first: the
+  // Unity-side SDK would get its key, not the creator's.
+  auto holder = std::make_unique<KeyHandoffServer>([] { return std::string("someone else's key\n1"); }, 0);
+  ASSERT_TRUE(holder->start());
+  const std::string port = std::to_string(holder->port());
+  listenOn(holder->port());
+  testing::internal::CaptureStdout();
+  signInCreator();
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_NE(output.find("127.0.0.1:" + port), std::string::npos) << output;  // the line stays
+
+  open();
+  const std::string notice = "The Unity SDK cannot receive the key: another program holds port " + port;
+  EXPECT_NE(findByText(window(), notice), nullptr);
+
+  // The other program goes; the next sign-in listens, and the line goes.
+  holder.reset();
+  signInCreator();
+  ASSERT_NE(UnityController::handoffPort(), 0);
+  EXPECT_TRUE(runUntil([&] { return findByText(window(), notice) == nullptr; }));
+}
+
+TEST_F(AvatarScreenTest, NoLineWhileTheHandoffListens) {
+  open();
+  EXPECT_NE(UnityController::handoffPort(), 0);
+  EXPECT_EQ(findByText(window(), "The Unity SDK cannot receive the key: another program holds port 0"), nullptr);
+  for (Gtk::Widget* widget : allWidgets(window())) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(widget)) {
+      EXPECT_EQ(label->get_text().find("another program holds port"), Glib::ustring::npos);
+    }
+  }
 }
 
 TEST_F(AvatarScreenTest, PrepareWithoutAVersionOnlyNamesTheAvatar) {
