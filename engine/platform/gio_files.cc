@@ -1,6 +1,12 @@
 #include "engine/platform/gio_files.h"
 
+#include <gio/gfiledescriptorbased.h>
 #include <gio/gio.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <exception>
 #include <memory>
@@ -22,6 +28,19 @@ using Ref = std::unique_ptr<T, ObjectUnref>;
   std::string message = what + " " + path + ": " + error->message;
   g_error_free(error);
   throw FileError(message);
+}
+
+struct BytesUnref {
+  void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }
+};
+using BytesRef = std::unique_ptr<GBytes, BytesUnref>;
+
+// The vector's bytes as GBytes that own them (no copy).
+BytesRef ownedBytes(std::vector<std::uint8_t> bytes) {
+  auto* owned = new std::vector<std::uint8_t>(std::move(bytes));
+  return BytesRef(g_bytes_new_with_free_func(owned->data(), owned->size(),
+                                             [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
+                                             owned));
 }
 
 // A name beside `target` that nobody else uses: hidden, and marked as ours.
@@ -87,12 +106,29 @@ Task<void> GioFiles::writeBytes(std::string path, std::vector<std::uint8_t> byte
   PartialFileGuard guard(partial.get());
   std::exception_ptr failure;
   try {
-    GioResult written = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
-      g_output_stream_write_all_async(G_OUTPUT_STREAM(stream.get()), bytes.data(), bytes.size(), G_PRIORITY_DEFAULT,
-                                      cancel, ready, data);
-    });
-    if (!g_output_stream_write_all_finish(G_OUTPUT_STREAM(stream.get()), written.get(), nullptr, &error)) {
-      throwFileError("cannot write", path, error);
+    // The bytes belong to the write, not to this frame: GIO holds its own
+    // reference while a write is pending, so a write still running in a
+    // worker after the frame is gone reads nothing freed.
+    BytesRef rest = ownedBytes(std::move(bytes));
+    while (g_bytes_get_size(rest.get()) > 0) {
+      GioResult written = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+        g_output_stream_write_bytes_async(G_OUTPUT_STREAM(stream.get()), rest.get(), G_PRIORITY_DEFAULT, cancel, ready,
+                                          data);
+      });
+      const gssize count = g_output_stream_write_bytes_finish(G_OUTPUT_STREAM(stream.get()), written.get(), &error);
+      if (count < 0) throwFileError("cannot write", path, error);
+      const gsize size = g_bytes_get_size(rest.get());
+      rest.reset(g_bytes_new_from_bytes(rest.get(), static_cast<gsize>(count), size - static_cast<gsize>(count)));
+    }
+    // On the disk before the rename: never an empty file under the name.
+    const int descriptor = dup(g_file_descriptor_based_get_fd(G_FILE_DESCRIPTOR_BASED(stream.get())));
+    auto sync = [descriptor] {
+      const int result = descriptor >= 0 && fsync(descriptor) == 0 ? 0 : errno;
+      if (descriptor >= 0) close(descriptor);
+      return result;
+    };
+    if (const int syncError = co_await runInWorker(sync); syncError != 0) {
+      throw FileError("cannot write " + path + ": " + g_strerror(syncError));
     }
     GioResult closed = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
       g_output_stream_close_async(G_OUTPUT_STREAM(stream.get()), G_PRIORITY_DEFAULT, cancel, ready, data);

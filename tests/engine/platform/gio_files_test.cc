@@ -137,5 +137,16 @@ TEST_F(GioFilesTest, EnvironmentTellsUnsetFromEmpty) {
   EXPECT_EQ(files.environment(name), std::nullopt);
 }
 
+TEST_F(GioFilesTest, AWriteDroppedMidwayReadsNothingFreedAndLeavesNothing) {
+  // The bytes are handed to a write that runs in a worker; the frame that
+  // asked for it goes while it runs. (The address sanitizer build is where
+  // a read of the freed vector would show.)
+  const std::string target = folder.path() + "/vorn_sdk.unitypackage";
+  auto write = std::make_unique<Task<void>>(files.writeBytes(target, std::vector<std::uint8_t>(64u << 20, 'p')));
+  ASSERT_TRUE(test::runUntil([&] { return !entriesOf(folder.path()).empty(); }));
+  write.reset();
+  EXPECT_TRUE(test::runUntil([&] { return entriesOf(folder.path()).empty(); }));
+}
+
 }  // namespace
 }  // namespace vorn::engine
