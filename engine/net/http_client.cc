@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -83,9 +84,18 @@ Task<HttpResponse> HttpClient::download(HttpRequest request, std::string path, s
     co_return response;
   }
   std::unique_ptr<DownloadFile> file = co_await DownloadFile::create(std::move(path));
-  co_await transfer->readInto(file->stream(), limit);
-  co_await file->commit();
-  co_return response;
+  std::exception_ptr failure;
+  try {
+    co_await transfer->readInto(file->stream(), limit);
+    co_await file->commit();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return response;
+  // The caller learns of the failure only once the partial file is gone.
+  transfer.reset();
+  co_await file->discard();
+  std::rethrow_exception(failure);
 }
 
 }  // namespace vorn::engine

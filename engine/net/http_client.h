@@ -66,7 +66,9 @@ class HttpClient {
   // empty body. Any other status leaves `path` alone and reads its body as
   // send does. Past `limit` bytes it fails with ReplyTooLargeError; on any
   // failure (FileError when the file cannot be written) the partial file is
-  // removed and `path` left as it was. The interceptor is not consulted.
+  // removed before the failure reaches the caller, and `path` is left as it
+  // was. The file is on the disk (fsync) before it replaces `path`. The
+  // interceptor is not consulted.
   Task<HttpResponse> download(HttpRequest request, std::string path, std::uint64_t limit);
 
   // Test seam: sees each request as data before anything is sent. Returning

@@ -92,6 +92,37 @@ std::vector<std::string> listWithGDir(const std::string& path) {
 
 std::string GioFiles::temporaryDirectory() { return g_get_tmp_dir(); }
 
+std::string GioFiles::cacheDirectory() { return g_get_user_cache_dir(); }
+
+Task<bool> GioFiles::mayReplace(std::string path) {
+  auto check = [path] {
+    gchar* folder = g_path_get_dirname(path.c_str());
+    const bool writableFolder = access(folder, W_OK) == 0;
+    g_free(folder);
+    if (!writableFolder) return false;
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) return errno == ENOENT;
+    return S_ISREG(status.st_mode) && status.st_uid == geteuid();
+  };
+  co_return co_await runInWorker(check);
+}
+
+Task<void> GioFiles::makePrivateDirectory(std::string path) {
+  auto make = [path] {
+    if (g_mkdir_with_parents(path.c_str(), 0700) != 0) {
+      throw FileError("cannot make " + path + ": " + g_strerror(errno));
+    }
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid()) {
+      throw FileError("cannot make " + path + ": something else is there");
+    }
+    if ((status.st_mode & 0077) != 0 && chmod(path.c_str(), 0700) != 0) {
+      throw FileError("cannot close " + path + " to others: " + g_strerror(errno));
+    }
+  };
+  co_await runInWorker(make);
+}
+
 Task<void> GioFiles::writeBytes(std::string path, std::vector<std::uint8_t> bytes) {
   Ref<GFile> target(g_file_new_for_path(path.c_str()));
   Ref<GFile> partial(g_file_new_for_path(temporaryNameBeside(path).c_str()));

@@ -249,15 +249,22 @@ engine::HttpRequest AvatarScreen::sdkDownloadRequest() {
   return request;
 }
 
-std::string AvatarScreen::sdkPackagePath() {
-  return engine::Platform::instance().files().temporaryDirectory() + kSdkPackageName;
+engine::Task<std::string> AvatarScreen::sdkPackagePath() {
+  engine::Files& files = engine::Platform::instance().files();
+  const std::string shared = files.temporaryDirectory() + kSdkPackageName;
+  // Anyone can take a name in the temporary directory first; the package
+  // then goes where only this user can write, and the editor is told so.
+  if (co_await files.mayReplace(shared)) co_return shared;
+  const std::string folder = files.cacheDirectory() + kPrivatePackageFolder;
+  co_await files.makePrivateDirectory(folder);
+  co_return folder + kSdkPackageName;
 }
 
 engine::Task<std::optional<std::string>> AvatarScreen::downloadSdk() {
   // Streamed to a file beside the target and renamed over it once whole, so
   // the package is never held in memory and a failed download never leaves
   // a truncated package to import.
-  const std::string path = sdkPackagePath();
+  const std::string path = co_await sdkPackagePath();
   const engine::HttpResponse response =
       co_await engine::HttpClient::shared().download(sdkDownloadRequest(), path, kSdkPackageLimit);
   if (response.status != 200) co_return std::nullopt;

@@ -236,6 +236,51 @@ TEST_F(AvatarScreenTest, PrepareDownloadsImportsAndStartsTheEditor) {
   EXPECT_EQ(launched[1].at("handoff").at("keyLength"), User::instance().apiKey.size());
 }
 
+TEST_F(AvatarScreenTest, APackageNameTakenInTheTemporaryFolderSendsThePackageToAPrivateFolder) {
+  // Each way the shared name may be unusable: another user's file (when
+  // this test may give one away), a folder, a link to elsewhere.
+  struct Case {
+    const char* name;
+    std::function<bool()> take;  // false: cannot be set up here
+  };
+  const std::string elsewhere = folder_.path() + "/elsewhere";
+  const std::vector<Case> cases = {
+      {"another user's file",
+       [&] {
+         std::ofstream(packagePath()) << "not ours";
+         return chown(packagePath().c_str(), 65534, 65534) == 0;
+       }},
+      {"a folder", [&] { return std::filesystem::create_directory(packagePath()); }},
+      {"a link", [&] {
+         std::filesystem::create_symlink(elsewhere, packagePath());
+         return true;
+       }},
+  };
+  open();
+  chooseVersion(kVersion);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(packagePath());
+    std::filesystem::remove_all(folder_.path() + "/home/.cache");
+    std::filesystem::remove_all(launchRecord());
+    if (!c.take()) continue;
+    chooser_->queueAnswer(projectFolder());
+    pressOnCard("Prepare SDK", 2);
+    ASSERT_TRUE(runUntil([&] { return launches().size() == 2; }));
+    // The editor imports the package from where it was written.
+    EXPECT_EQ(fileText(privatePackagePath()), standIn_.state().sdkPackage);
+    EXPECT_EQ(launches()[0].at("args").at(1), privatePackagePath());
+    const auto mode = std::filesystem::status(folder_.path() + "/home/.cache/vorn-uploader").permissions();
+    EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    // The name in the temporary folder is left as it was found.
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/tmp")) {
+      EXPECT_EQ(entry.path().string(), packagePath());
+    }
+  }
+}
+
 TEST_F(AvatarScreenTest, ARefusedDownloadStillOpensTheEditorWithoutImport) {
   open();
   chooseVersion(kVersion);
