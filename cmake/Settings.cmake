@@ -33,5 +33,13 @@ set(VORN_STANDIN_VRC_PORT 8791 CACHE STRING "Stand-in VRChat API port")
 set(VORN_STANDIN_CDN_PORT 8792 CACHE STRING "Stand-in thumbnail CDN port")
 set(VORN_STANDIN_SITE_PORT 8793 CACHE STRING "Stand-in web pages port")
 
+# Package builds (the `package` preset) refuse plain-http service addresses
+# other than loopback ones (see CheckServiceAddresses.cmake).
+option(VORN_REQUIRE_HTTPS "Refuse service addresses that are not https (loopback excepted)" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckServiceAddresses.cmake)
+if(VORN_REQUIRE_HTTPS)
+  vorn_check_service_addresses()
+endif()
+
 set(VORN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${VORN_GENERATED_DIR}/vorn/build_settings.h @ONLY)
