@@ -17,6 +17,7 @@
 #include "app/widgets/crafted_webp.h"
 #include "app/widgets/thumbnail_fixture.h"
 #include "support/generated_bytes.h"
+#include "support/peak_resident_memory.h"
 
 namespace vorn::test {
 namespace {
@@ -126,10 +127,13 @@ TEST_F(HostileWebpDiscoveryTest, HostileWebpThumbnailsKeepTheAppAliveAndItsMemor
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ThumbnailCache::shared().clear();
+    // The peak counts: a decode may take gigabytes and give them back
+    // before the image settles.
+    ASSERT_TRUE(startPeakResidentMemory());
     const long before = residentKib();
     AvatarImage& image = showOnDiscovery(c.bytes);
     EXPECT_EQ(image.state(), c.shown);
-    const long rise = residentKib() - before;
+    const long rise = peakResidentKib() - before;
     EXPECT_LT(rise, 100 * 1024);
     RecordProperty(std::string("rise_kib_") + c.name, std::to_string(rise));
     std::printf("%s: resident memory rose by %.1f MiB\n", c.name, rise / 1024.0);

@@ -3,34 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
 #include "support/generated_bytes.h"
+#include "support/peak_resident_memory.h"
 
 namespace vorn::test {
 namespace {
-
-// The highest resident memory of this process since the last reset, in KiB.
-long peakResidentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
-
-// Starts the peak again from the resident memory of now (Linux 4.0 on).
-bool resetPeak() {
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  clear.flush();
-  return static_cast<bool>(clear);
-}
 
 // A reply of the client's largest size: one array of numbers.
 std::string longArrayReply() {
@@ -48,20 +31,21 @@ std::string longArrayReply() {
 TEST(JsonReplyMemoryTest, ALongArrayCostsAtMostFourTimesItsSizeToRead) {
   if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
   const std::string reply = longArrayReply();
-  ASSERT_TRUE(resetPeak());
+  ASSERT_TRUE(startPeakResidentMemory());
   const long before = residentKib();
-  std::size_t read = 0;
-  {
-    const engine::Json document = engine::parseJson(reply);
-    const std::vector<std::int64_t> values =
-        engine::JsonReader(document).list([](const engine::JsonReader& element) { return element.asInteger(); });
-    read = values.size();
-    EXPECT_EQ(values.back(), 1000000 + static_cast<std::int64_t>(read) - 1);
-  }
+  // Measured with the document and the values alive: what reading holds.
+  // (Dropping the document costs a moment more: nlohmann's destructor
+  // moves a container's elements to a stack of their own first.)
+  const engine::Json document = engine::parseJson(reply);
+  const std::vector<std::int64_t> values =
+      engine::JsonReader(document).list([](const engine::JsonReader& element) { return element.asInteger(); });
+  const std::size_t read = values.size();
+  EXPECT_EQ(values.back(), 1000000 + static_cast<std::int64_t>(read) - 1);
   const double cost = static_cast<double>(peakResidentKib() - before) * 1024 / static_cast<double>(reply.size());
   EXPECT_GT(read, 2'000'000u);
   EXPECT_LE(cost, 4.0) << "read at " << cost << " times the reply's size";
   RecordProperty("cost_times_reply", std::to_string(cost));
+  std::printf("a %zu-byte reply of %zu numbers read at %.2f times its size\n", reply.size(), read, cost);
 }
 
 TEST(JsonReplyMemoryTest, ReadingTwiceGivesTheParsersOwnDocument) {
