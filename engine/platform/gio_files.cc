@@ -38,9 +38,8 @@ using BytesRef = std::unique_ptr<GBytes, BytesUnref>;
 // The vector's bytes as GBytes that own them (no copy).
 BytesRef ownedBytes(std::vector<std::uint8_t> bytes) {
   auto* owned = new std::vector<std::uint8_t>(std::move(bytes));
-  return BytesRef(g_bytes_new_with_free_func(owned->data(), owned->size(),
-                                             [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); },
-                                             owned));
+  GDestroyNotify release = [](gpointer data) { delete static_cast<std::vector<std::uint8_t>*>(data); };
+  return BytesRef(g_bytes_new_with_free_func(owned->data(), owned->size(), release, owned));
 }
 
 // A name beside `target` that nobody else uses: hidden, and marked as ours.
@@ -128,13 +127,18 @@ Task<void> GioFiles::writeBytes(std::string path, std::vector<std::uint8_t> byte
   Ref<GFile> partial(g_file_new_for_path(temporaryNameBeside(path).c_str()));
   GError* error = nullptr;
 
+  // Armed before the file exists: a frame dropped while the file is being
+  // created (it is on disk before the main loop hears of it) removes it too.
+  PartialFileGuard guard(partial.get());
   GioResult created = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
     g_file_create_async(partial.get(), G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, cancel, ready, data);
   });
   Ref<GFileOutputStream> stream(g_file_create_finish(partial.get(), created.get(), &error));
-  if (!stream) throwFileError("cannot write", path, error);
+  if (!stream) {
+    guard.disarm();  // not ours
+    throwFileError("cannot write", path, error);
+  }
 
-  PartialFileGuard guard(partial.get());
   std::exception_ptr failure;
   try {
     // The bytes belong to the write, not to this frame: GIO holds its own

@@ -138,7 +138,7 @@ TEST_F(GioFilesTest, EnvironmentTellsUnsetFromEmpty) {
   EXPECT_EQ(files.environment(name), std::nullopt);
 }
 
-TEST_F(GioFilesTest, AWriteDroppedMidwayReadsNothingFreedAndLeavesNothing) {
+TEST_F(GioFilesTest, AWriteDroppedMidwayReadsNothingFreedAndLeavesNoPartialFile) {
   // The bytes are handed to a write that runs in a worker; the frame that
   // asked for it goes while it runs. (The address sanitizer build is where
   // a read of the freed vector would show.)
@@ -146,7 +146,14 @@ TEST_F(GioFilesTest, AWriteDroppedMidwayReadsNothingFreedAndLeavesNothing) {
   auto write = std::make_unique<Task<void>>(files.writeBytes(target, std::vector<std::uint8_t>(64u << 20, 'p')));
   ASSERT_TRUE(test::runUntil([&] { return !entriesOf(folder.path()).empty(); }));
   write.reset();
-  EXPECT_TRUE(test::runUntil([&] { return entriesOf(folder.path()).empty(); }));
+  // No partial file is left (a write dropped as it was renamed may still
+  // leave the whole target).
+  EXPECT_TRUE(test::runUntil([&] {
+    for (const std::string& name : entriesOf(folder.path())) {
+      if (name != "vorn_sdk.unitypackage") return false;
+    }
+    return true;
+  })) << ::testing::PrintToString(entriesOf(folder.path()));
 }
 
 TEST_F(GioFilesTest, ANameIsOursToReplaceOnlyWhenNothingOrOurOwnFileIsThere) {
@@ -162,7 +169,9 @@ TEST_F(GioFilesTest, ANameIsOursToReplaceOnlyWhenNothingOrOurOwnFileIsThere) {
   EXPECT_FALSE(runToEnd(files.mayReplace(path)));
   std::filesystem::remove(path);
   std::ofstream(path) << "theirs";
-  if (chown(path.c_str(), 65534, 65534) == 0) EXPECT_FALSE(runToEnd(files.mayReplace(path)));
+  if (chown(path.c_str(), 65534, 65534) == 0) {
+    EXPECT_FALSE(runToEnd(files.mayReplace(path)));
+  }
   EXPECT_FALSE(runToEnd(files.mayReplace(folder.path() + "/missing/vorn_sdk.unitypackage")));
 }
 
