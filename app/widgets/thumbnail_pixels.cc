@@ -33,7 +33,9 @@ void onSizePrepared(GdkPixbufLoader* loader, int sourceWidth, int sourceHeight, 
     return;
   }
   const PictureSize shown = coveringSize(sourceWidth, sourceHeight, request->width, request->height);
-  if (shown.width != sourceWidth || shown.height != sourceHeight) gdk_pixbuf_loader_set_size(loader, shown.width, shown.height);
+  if (shown.width != sourceWidth || shown.height != sourceHeight) {
+    gdk_pixbuf_loader_set_size(loader, shown.width, shown.height);
+  }
 }
 
 // Loaders hand out a pixbuf as soon as they know the size and fill it row

@@ -75,9 +75,10 @@ TEST(ThumbnailDecoderTest, DecodesQueueAndAbandonedOnesGiveWay) {
 
 TEST(ThumbnailDecoderTest, ADroppedDecodeKeepsItsPlaceUntilTheWorkerHasEnded) {
   ASSERT_EQ(thumbnailDecodesRunning(), 0);
-  auto first = std::make_unique<engine::Task<Cairo::RefPtr<Cairo::ImageSurface>>>(decodeThumbnail(thumbnail(), 300, 225));
-  auto second = std::make_unique<engine::Task<Cairo::RefPtr<Cairo::ImageSurface>>>(decodeThumbnail(thumbnail(), 300, 225));
-  auto third = std::make_unique<engine::Task<Cairo::RefPtr<Cairo::ImageSurface>>>(decodeThumbnail(thumbnail(), 300, 225));
+  using Decode = engine::Task<Cairo::RefPtr<Cairo::ImageSurface>>;
+  auto first = std::make_unique<Decode>(decodeThumbnail(thumbnail(), 300, 225));
+  auto second = std::make_unique<Decode>(decodeThumbnail(thumbnail(), 300, 225));
+  auto third = std::make_unique<Decode>(decodeThumbnail(thumbnail(), 300, 225));
   EXPECT_EQ(thumbnailDecodesRunning(), 2);  // the third waits
   // Both running decodes are dropped before the main loop has turned, so
   // neither worker can have reported back: their places stay taken, and

@@ -185,7 +185,9 @@ TEST_F(DownloadTest, ABodyPastItsLimitFailsAndLeavesNothingBehind) {
 // The names in the folder at this moment.
 std::vector<std::string> entriesOf(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
   return names;
 }
 
@@ -209,7 +211,8 @@ TEST_F(DownloadTest, AFailureIsReportedOnlyOnceItsPartialFileIsGone) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.prepare();
-    EXPECT_ANY_THROW(runToEnd(client_.download(HttpRequest::get(server_.url("/sdk/download/latest")), target_, kLimit)));
+    const HttpRequest request = HttpRequest::get(server_.url("/sdk/download/latest"));
+    EXPECT_ANY_THROW(runToEnd(client_.download(request, target_, kLimit)));
     // Checked at once: the caller may start over on the same path.
     EXPECT_EQ(entriesOf(folder_), c.left);
   }

@@ -189,7 +189,7 @@ TEST_F(AvatarScreenTest, NoLineWhileTheHandoffListens) {
   EXPECT_EQ(findByText(window(), "The Unity SDK cannot receive the key: another program holds port 0"), nullptr);
   for (Gtk::Widget* widget : allWidgets(window())) {
     if (auto* label = dynamic_cast<Gtk::Label*>(widget)) {
-      EXPECT_EQ(label->get_text().find("another program holds port"), Glib::ustring::npos);
+      EXPECT_EQ(std::string(label->get_text()).find("another program holds port"), std::string::npos);
     }
   }
 }
