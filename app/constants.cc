@@ -25,6 +25,8 @@ Settings Settings::fromBuild() {
       .gumroadClientId = build::kGumroadClientId,
       .contactEmail = build::kContactEmail,
       .relayIdleLimit = std::chrono::seconds(build::kRelayIdleSeconds),
+      .relayTotalLimit = std::chrono::seconds(build::kRelayTotalSeconds),
+      .sdkDownloadTotalLimit = std::chrono::seconds(build::kSdkDownloadTotalSeconds),
       // The Unity-side SDK knows this port.
       .handoffPort = 9067,
   };

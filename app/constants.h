@@ -21,6 +21,10 @@ struct Settings {
   // only once it has copied a whole stored file to VRChat's storage, which
   // for a large bundle on a slow link takes minutes.
   std::chrono::milliseconds relayIdleLimit{0};
+  // How long a relay command may take in all, and the SDK package's
+  // download: both far beyond the two minutes of every other request.
+  std::chrono::milliseconds relayTotalLimit{0};
+  std::chrono::milliseconds sdkDownloadTotalLimit{0};
   // Where the key hand-off listens on 127.0.0.1 for the Unity-side SDK
   // (0: any free port, for tests).
   std::uint16_t handoffPort = 0;

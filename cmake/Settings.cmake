@@ -15,19 +15,33 @@ set(VORN_SCREENSHOT_BASE "${VORN_SITE_BASE}/screenshots" CACHE STRING
     "Where the pictures of packaging/screenshots are published (named in the AppStream metainfo)")
 
 # Time limits of every HTTP request, in seconds. A request fails as a
-# transport failure when it has no connection within the connect limit, or
-# when nothing is received for the idle limit. The relay's commands wait for
-# the service to copy a whole stored file before it answers, so they get a
-# long idle limit of their own.
+# transport failure when it has no connection within the connect limit,
+# when nothing is received for the idle limit, or when its whole reply has
+# not arrived within the total limit (a server that trickles a byte, or an
+# informational reply, just inside the idle limit holds it no longer). The
+# relay's commands wait for the service to copy a whole stored file before
+# it answers, so they get long limits of their own; so does the download of
+# the SDK package, a few hundred megabytes.
 set(VORN_HTTP_CONNECT_SECONDS 15 CACHE STRING "HTTP: seconds to resolve, connect and finish TLS")
 set(VORN_HTTP_IDLE_SECONDS 60 CACHE STRING "HTTP: seconds a reply may stay silent")
+set(VORN_HTTP_TOTAL_SECONDS 120 CACHE STRING "HTTP: seconds a request may take from start to the last byte")
 set(VORN_RELAY_IDLE_SECONDS 900 CACHE STRING "HTTP: seconds a relay command's reply may stay silent")
+set(VORN_RELAY_TOTAL_SECONDS 3600 CACHE STRING "HTTP: seconds a relay command may take in all")
+set(VORN_SDK_DOWNLOAD_TOTAL_SECONDS 3600 CACHE STRING "HTTP: seconds the SDK package download may take in all")
 
 # Stand-in ports follow the default addresses above.
 set(VORN_STANDIN_API_PORT 8790 CACHE STRING "Stand-in uploader service port")
 set(VORN_STANDIN_VRC_PORT 8791 CACHE STRING "Stand-in VRChat API port")
 set(VORN_STANDIN_CDN_PORT 8792 CACHE STRING "Stand-in thumbnail CDN port")
 set(VORN_STANDIN_SITE_PORT 8793 CACHE STRING "Stand-in web pages port")
+
+# Package builds (the `package` preset) refuse plain-http service addresses
+# other than loopback ones (see CheckServiceAddresses.cmake).
+option(VORN_REQUIRE_HTTPS "Refuse service addresses that are not https (loopback excepted)" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/CheckServiceAddresses.cmake)
+if(VORN_REQUIRE_HTTPS)
+  vorn_check_service_addresses()
+endif()
 
 set(VORN_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.h.in ${VORN_GENERATED_DIR}/vorn/build_settings.h @ONLY)

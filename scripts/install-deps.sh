@@ -11,6 +11,7 @@ PACKAGES="
   build-essential g++ cmake ninja-build pkg-config git python3
   libgtkmm-3.0-dev libsoup-3.0-dev glib-networking libsecret-1-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest
+  libwebp-dev webp-pixbuf-loader
   xvfb xauth dbus dbus-x11 at-spi2-core gnome-keyring libsecret-tools
   x11-utils xdotool imagemagick fontconfig
   desktop-file-utils appstream

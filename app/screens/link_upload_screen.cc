@@ -112,9 +112,9 @@ void LinkUploadScreen::showSignedIn() {
 }
 
 engine::Task<void> LinkUploadScreen::getAvatarDetails() {
-  // A path would resolve "." and ".." to another address: refused here,
+  // An empty code, "." or ".." would name another address: refused here,
   // as an unknown code would be.
-  if (engine::isDotSegment(code_)) {
+  if (engine::isUnsafePathSegment(code_)) {
     detailsFailedUnseen_ = !showAvatarDetailsFailed(*this);
     co_return;
   }

@@ -81,8 +81,10 @@ bool KeyHandoffServer::start() {
     }
     g_error_free(error);
     g_object_unref(service);
+    portHeld_ = true;
     return false;
   }
+  portHeld_ = false;
   if (port_ == 0 && bound != nullptr) port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
   if (bound != nullptr) g_object_unref(bound);
   g_signal_connect(service, "incoming", G_CALLBACK(&KeyHandoffServer::onIncoming), this);

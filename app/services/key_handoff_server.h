@@ -51,6 +51,8 @@ class KeyHandoffServer {
   bool start();
 
   bool listening() const { return service_ != nullptr; }
+  // The last start found the port held by another program.
+  bool portHeld() const { return portHeld_; }
   std::uint16_t port() const { return port_; }
 
  private:
@@ -63,6 +65,7 @@ class KeyHandoffServer {
   GSocketService* service_ = nullptr;
   std::size_t inCheck_ = 0;
   bool reportedHeldPort_ = false;
+  bool portHeld_ = false;
   engine::TaskScope answers_;  // last: its tasks end before the members they use
 };
 

@@ -9,6 +9,7 @@
 #include "app/services/key_handoff_server.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/process_error.h"
+#include "engine/platform/secret_store_error.h"
 #include "engine/state/process_reset.h"
 
 namespace vorn {
@@ -61,8 +62,20 @@ std::uint16_t UnityController::handoffPort() {
   return server && server->listening() ? server->port() : 0;
 }
 
+bool UnityController::handoffPortHeld() {
+  const std::unique_ptr<KeyHandoffServer>& server = handoffServer();
+  return server && !server->listening() && server->portHeld();
+}
+
 engine::Task<std::string> UnityController::path() {
-  std::optional<std::string> stored = co_await engine::Platform::instance().secretStore().read(kEditorsFolderKey);
+  // A desktop without a secret service (or with a locked one) has no
+  // "unity" entry to give: the default folder is used, as for a store that
+  // has no such entry, and the versions installed there are found.
+  std::optional<std::string> stored;
+  try {
+    stored = co_await engine::Platform::instance().secretStore().read(kEditorsFolderKey);
+  } catch (const engine::SecretStoreError&) {
+  }
   if (stored) co_return *stored;
   co_return defaultPath();
 }

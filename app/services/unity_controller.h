@@ -4,7 +4,8 @@
 // The editors folder holds one folder per installed editor version (Unity
 // Hub's layout), each with its program at "Editor/Unity". The folder is the
 // secret store's "unity" entry when there is one (only read, never
-// written), else HOME + "/Unity/Hub/Editor".
+// written), else HOME + "/Unity/Hub/Editor"; a store that cannot be read
+// counts as one without the entry.
 //
 // Starting the editor on a project: with a package, a first run imports it
 // and is waited for; then the editor is started for the creator and left to
@@ -39,7 +40,8 @@ class UnityController {
   // 0 until then. Read at each hand-off connection.
   static inline std::int64_t sdkAvatarId = 0;
 
-  // The editors folder. Fails when the secret store cannot be read.
+  // The editors folder; the default one also when the secret store cannot
+  // be read.
   static engine::Task<std::string> path();
   // HOME + "/Unity/Hub/Editor" ("/Unity/Hub/Editor" without HOME, which
   // does not exist).
@@ -64,8 +66,8 @@ class UnityController {
   // Starts the key hand-off listener. Called after every creator sign-in
   // attempt and every successful start-up fetch; later calls keep the one
   // listener (or try again if the port was held by another program). A port
-  // that cannot be bound is not shown on screen; the first failure is
-  // written to standard output.
+  // that cannot be bound is told on the avatars page (handoffPortHeld); the
+  // first failure is also written to standard output.
   static engine::Task<void> startServer();
 
   // Where the hand-off takes the key from, asked at each connection. Until
@@ -74,6 +76,9 @@ class UnityController {
 
   // The port the hand-off listener is bound to; 0 while nothing listens.
   static std::uint16_t handoffPort();
+  // Whether the last start found the hand-off port held by another
+  // program: the Unity-side SDK would then get its key from that program.
+  static bool handoffPortHeld();
 };
 
 }  // namespace vorn

@@ -37,6 +37,9 @@ engine::HttpRequest thumbnailRequest(const std::string& address) {
   engine::HttpRequest request = engine::HttpRequest::get(address);
   request.bodyLimit = kThumbnailBodyBytes;
   request.redirectsAllowed = kThumbnailRedirects;
+  // Thumbnails by the dozen, any of which may stall: never on the
+  // connections that the service calls need.
+  request.pool = engine::ConnectionPool::images;
   return request;
 }
 

@@ -7,6 +7,8 @@
 // thumbnail_pixels.h). The work runs in GLib's worker pool, two decodes at a
 // time; the awaiting coroutine resumes on the main loop, and destroying it
 // gives up its place in the queue or drops the result of a running decode.
+// A running decode keeps its place until the worker has finished it, even
+// when its result is dropped: the worker pool never holds more than two.
 #pragma once
 
 #include <cairomm/surface.h>
@@ -21,5 +23,8 @@ namespace vorn {
 // can be read within the limits.
 engine::Task<Cairo::RefPtr<Cairo::ImageSurface>> decodeThumbnail(Glib::RefPtr<const Glib::Bytes> bytes, int width,
                                                                   int height);
+
+// The decodes that hold a place now (waiting ones not counted).
+int thumbnailDecodesRunning();
 
 }  // namespace vorn

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/widgets/webp_pixels.h"
+
 namespace vorn {
 namespace {
 
@@ -11,17 +13,7 @@ namespace {
 // at the image's header stops it before the rest is even looked at.
 constexpr std::size_t kWriteBytes = 16 * 1024;
 
-const char* loaderTypeOf(ThumbnailFormat format) {
-  switch (format) {
-    case ThumbnailFormat::png:
-      return "png";
-    case ThumbnailFormat::jpeg:
-      return "jpeg";
-    case ThumbnailFormat::webp:
-      return "webp";
-  }
-  return "";
-}
+const char* loaderTypeOf(ThumbnailFormat format) { return format == ThumbnailFormat::png ? "png" : "jpeg"; }
 
 struct Request {
   int width;
@@ -40,13 +32,10 @@ void onSizePrepared(GdkPixbufLoader* loader, int sourceWidth, int sourceHeight, 
     gdk_pixbuf_loader_set_size(loader, 0, 0);
     return;
   }
-  if (request->width <= 0 || request->height <= 0) return;
-  const double scale = std::max(static_cast<double>(request->width) / sourceWidth,
-                                static_cast<double>(request->height) / sourceHeight);
-  if (scale >= 1) return;
-  const int width = std::max(1, static_cast<int>(std::ceil(sourceWidth * scale - 1e-6)));
-  const int height = std::max(1, static_cast<int>(std::ceil(sourceHeight * scale - 1e-6)));
-  gdk_pixbuf_loader_set_size(loader, width, height);
+  const PictureSize shown = coveringSize(sourceWidth, sourceHeight, request->width, request->height);
+  if (shown.width != sourceWidth || shown.height != sourceHeight) {
+    gdk_pixbuf_loader_set_size(loader, shown.width, shown.height);
+  }
 }
 
 // Loaders hand out a pixbuf as soon as they know the size and fill it row
@@ -65,6 +54,14 @@ void onAreaUpdated(GdkPixbufLoader*, int, int y, int, int height, gpointer data)
 
 }  // namespace
 
+PictureSize coveringSize(int sourceWidth, int sourceHeight, int width, int height) {
+  if (width <= 0 || height <= 0) return {sourceWidth, sourceHeight};
+  const double scale = std::max(static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
+  if (scale >= 1) return {sourceWidth, sourceHeight};
+  return {std::max(1, static_cast<int>(std::ceil(sourceWidth * scale - 1e-6))),
+          std::max(1, static_cast<int>(std::ceil(sourceHeight * scale - 1e-6)))};
+}
+
 std::optional<ThumbnailFormat> sniffThumbnailFormat(const std::uint8_t* data, std::size_t size) {
   static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   static constexpr std::uint8_t kJpeg[] = {0xFF, 0xD8, 0xFF};
@@ -79,6 +76,9 @@ std::optional<ThumbnailFormat> sniffThumbnailFormat(const std::uint8_t* data, st
 PixbufPtr decodeThumbnailPixels(const std::uint8_t* data, std::size_t size, int width, int height) {
   const std::optional<ThumbnailFormat> format = sniffThumbnailFormat(data, size);
   if (!format) throw ThumbnailDecodeError("not a PNG, JPEG or WebP image");
+  // WebP never goes to a gdk-pixbuf loader: the desktop's may ignore every
+  // limit (see webp_pixels.h).
+  if (*format == ThumbnailFormat::webp) return decodeWebpPixels(data, size, width, height);
   GError* error = nullptr;
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type(loaderTypeOf(*format), &error);
   if (loader == nullptr) {

@@ -1,8 +1,9 @@
 // Decoding the bytes of a network image into pixels, with the limits that
 // keep a hostile or broken image from taking the app's memory:
-// - only PNG, JPEG and WebP are read, each by its own loader, chosen by the
-//   file's magic bytes (never by a name or a server's content type), so
-//   network bytes never reach the other installed loaders (SVG, TIFF, ANI…);
+// - only PNG, JPEG and WebP are read, chosen by the file's magic bytes
+//   (never by a name or a server's content type): PNG and JPEG by their own
+//   gdk-pixbuf loaders, WebP by libwebp (see webp_pixels.h), so network
+//   bytes never reach the other installed loaders (SVG, TIFF, ANI, WebP…);
 // - the size the image declares is read first, and an image wider or taller
 //   than kMaxThumbnailSide pixels is refused before anything is allocated
 //   for its pixels (a 1 MB PNG may declare 20000 × 20000, 1.6 GB decoded);
@@ -33,6 +34,17 @@ class ThumbnailDecodeError : public std::runtime_error {
 inline constexpr int kMaxThumbnailSide = 4096;
 
 enum class ThumbnailFormat { png, jpeg, webp };
+
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PictureSize&) const = default;
+};
+
+// The size at which a picture of `sourceWidth` × `sourceHeight` just covers
+// a box of `width` × `height`: scaled down, never up, proportions kept (each
+// side rounded up); its own size when the box has a side of 0.
+PictureSize coveringSize(int sourceWidth, int sourceHeight, int width, int height);
 
 // The format named by the first bytes, or nothing for any other content.
 std::optional<ThumbnailFormat> sniffThumbnailFormat(const std::uint8_t* data, std::size_t size);

@@ -97,13 +97,19 @@ bool JsonReader::asBoolean() const {
   return value_->get<bool>();
 }
 
-std::vector<JsonReader> JsonReader::elements() const {
+void JsonReader::requireArray() const {
   if (!value_->is_array()) fail(std::string("is not an array (it is ") + typeName(*value_) + ")");
-  std::vector<JsonReader> result;
-  result.reserve(value_->size());
-  for (std::size_t i = 0; i < value_->size(); ++i)
-    result.emplace_back((*value_)[i], path_ + "[" + std::to_string(i) + "]");
-  return result;
+}
+
+std::size_t JsonReader::size() const {
+  requireArray();
+  return value_->size();
+}
+
+JsonReader JsonReader::at(std::size_t index) const {
+  requireArray();
+  if (index >= value_->size()) fail("has no element " + std::to_string(index));
+  return JsonReader((*value_)[index], path_ + "[" + std::to_string(index) + "]");
 }
 
 std::string JsonReader::string(std::string_view key) const {
@@ -126,7 +132,7 @@ JsonReader JsonReader::object(std::string_view key) const {
 
 JsonReader JsonReader::array(std::string_view key) const {
   JsonReader child(member(key), childPath(key));
-  child.elements();  // checks the type; the elements are read later
+  child.requireArray();  // the elements are read later
   return child;
 }
 
@@ -176,7 +182,7 @@ std::optional<JsonReader> JsonReader::optionalObject(std::string_view key) const
 
 std::optional<JsonReader> JsonReader::optionalArray(std::string_view key) const {
   auto child = present(find(key), childPath(key));
-  if (child) child->elements();
+  if (child) child->requireArray();
   return child;
 }
 

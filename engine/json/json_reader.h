@@ -18,6 +18,7 @@
 // A reader refers to the JSON value it was made from; keep that alive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -62,14 +63,19 @@ class JsonReader {
   double asNumber() const;
   bool asBoolean() const;
 
-  // The elements of this array, each named "path[i]".
-  std::vector<JsonReader> elements() const;
+  // The number of elements of this array, and one of them, named "path[i]".
+  std::size_t size() const;
+  JsonReader at(std::size_t index) const;
 
-  // Reads every element of this array with `read(const JsonReader&)`.
+  // Reads every element of this array with `read(const JsonReader&)`. One
+  // reader at a time is made, as its element is read: a long array costs
+  // the values it yields, not a reader per element on top.
   template <typename Read>
   auto list(Read&& read) const -> std::vector<std::decay_t<decltype(read(std::declval<const JsonReader&>()))>> {
     std::vector<std::decay_t<decltype(read(std::declval<const JsonReader&>()))>> result;
-    for (const JsonReader& element : elements()) result.push_back(read(element));
+    const std::size_t count = size();
+    result.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) result.push_back(read(at(i)));
     return result;
   }
 
@@ -78,6 +84,7 @@ class JsonReader {
   const Json* find(std::string_view key) const;    // null if missing
   std::string childPath(std::string_view key) const;
   void requireObject() const;
+  void requireArray() const;
   [[noreturn]] void fail(const std::string& problem) const;
 
   const Json* value_;

@@ -1,6 +1,12 @@
 #include "engine/net/download_file.h"
 
+#include <gio/gfiledescriptorbased.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "engine/async/gio_call.h"
+#include "engine/async/worker.h"
 #include "engine/platform/file_error.h"
 
 namespace vorn::engine {
@@ -59,6 +65,17 @@ Task<std::unique_ptr<DownloadFile>> DownloadFile::create(std::string target) {
 
 Task<void> DownloadFile::commit() {
   GError* error = nullptr;
+  // The rename must never land before the bytes: fsync in a worker, on a
+  // descriptor of its own, so the stream may close whatever happens here.
+  const int descriptor = dup(g_file_descriptor_based_get_fd(G_FILE_DESCRIPTOR_BASED(stream_)));
+  if (descriptor < 0) throw FileError("cannot write " + target_ + ": no descriptor to sync");
+  auto sync = [descriptor] {
+    const int result = fsync(descriptor) == 0 ? 0 : errno;
+    close(descriptor);
+    return result;
+  };
+  const int syncError = co_await runInWorker(sync);
+  if (syncError != 0) throw FileError("cannot write " + target_ + ": " + g_strerror(syncError));
   GioResult closed = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
     g_output_stream_close_async(G_OUTPUT_STREAM(stream_), G_PRIORITY_DEFAULT, cancel, ready, data);
   });
@@ -72,6 +89,21 @@ Task<void> DownloadFile::commit() {
   });
   if (!g_file_move_finish(file_, moved.get(), &error)) throwFileError("cannot replace", target_, error);
   committed_ = true;
+}
+
+Task<void> DownloadFile::discard() {
+  if (committed_) co_return;
+  // From now on the destructor has nothing left to do, even if this frame
+  // goes before the removal ends.
+  committed_ = true;
+  GioResult closed = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+    g_output_stream_close_async(G_OUTPUT_STREAM(stream_), G_PRIORITY_DEFAULT, cancel, ready, data);
+  });
+  g_output_stream_close_finish(G_OUTPUT_STREAM(stream_), closed.get(), nullptr);
+  GioResult deleted = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+    g_file_delete_async(file_, G_PRIORITY_DEFAULT, cancel, ready, data);
+  });
+  g_file_delete_finish(file_, deleted.get(), nullptr);
 }
 
 }  // namespace vorn::engine

@@ -1,8 +1,10 @@
 // DownloadFile: where a download is written while it arrives — a hidden
 // file beside its target, which replaces the target only once it is whole
 // (one rename on one file system), so nobody ever finds a truncated file
-// under the target's name. A download file that is not committed is
-// removed.
+// under the target's name; its bytes are on the disk before the rename, so
+// a crash right after it cannot leave an empty package under that name. A
+// download file that is not committed is removed: by discard(), whose
+// caller waits for it, or else when it is destroyed.
 //
 //   DownloadFile file = co_await DownloadFile::create(path);
 //   co_await transfer->readInto(file.stream(), limit);
@@ -30,8 +32,12 @@ class DownloadFile {
 
   GOutputStream* stream() const { return G_OUTPUT_STREAM(stream_); }
 
-  // Closes the file and renames it over the target. Throws FileError.
+  // Writes the file through to the disk, closes it and renames it over the
+  // target. Throws FileError.
   Task<void> commit();
+
+  // Removes the file and waits until it is gone. Never throws.
+  Task<void> discard();
 
  private:
   DownloadFile(std::string target, GFile* file, GFileOutputStream* stream);

@@ -2,6 +2,7 @@
 
 #include <libsoup/soup.h>
 
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -12,9 +13,18 @@
 namespace vorn::engine {
 namespace {
 
-// Connections kept open per host. libsoup's default of two would queue the
-// thumbnails of a page behind each other (and their time limits with them).
+// Connections kept open per host for the app's own calls.
 constexpr guint kConnectionsPerHost = 6;
+// Images go over a session of their own: a page of thumbnails is fetched
+// two at a time per host, and however many stall (ten stalled ones used to
+// fill libsoup's ten connections), the main session's stay free.
+constexpr guint kImageConnectionsPerHost = 2;
+constexpr guint kImageConnections = 4;
+
+SoupSession* newSession(guint perHost, guint inAll) {
+  return soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, "max-conns-per-host", perHost,
+                                       "max-conns", inAll, nullptr);
+}
 
 // Sends `request`, following the redirects that it may follow, and returns
 // the transfer of the final reply with its head.
@@ -35,11 +45,14 @@ Task<std::unique_ptr<HttpTransfer>> sendFollowing(SoupSession* session, HttpRequ
 }  // namespace
 
 HttpClient::HttpClient(HttpLimits limits)
-    : session_(soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, "max-conns-per-host",
-                                             kConnectionsPerHost, nullptr)),
+    : session_(newSession(kConnectionsPerHost, 10)),
+      imageSession_(newSession(kImageConnectionsPerHost, kImageConnections)),
       limits_(limits) {}
 
-HttpClient::~HttpClient() { g_object_unref(session_); }
+HttpClient::~HttpClient() {
+  g_object_unref(imageSession_);
+  g_object_unref(session_);
+}
 
 HttpClient& HttpClient::shared() {
   // Never destroyed: requests may still be pending when the process ends.
@@ -55,7 +68,8 @@ Task<HttpResponse> HttpClient::send(HttpRequest request) {
   }
   const std::size_t bodyLimit = request.bodyLimit.value_or(limits_.body);
   HttpResponse response;
-  std::unique_ptr<HttpTransfer> transfer = co_await sendFollowing(session_, std::move(request), limits_, response);
+  SoupSession* pool = session(request.pool);
+  std::unique_ptr<HttpTransfer> transfer = co_await sendFollowing(pool, std::move(request), limits_, response);
   response.body = co_await transfer->readAll(bodyLimit);
   co_return response;
 }
@@ -63,15 +77,25 @@ Task<HttpResponse> HttpClient::send(HttpRequest request) {
 Task<HttpResponse> HttpClient::download(HttpRequest request, std::string path, std::uint64_t limit) {
   const std::size_t refusalLimit = request.bodyLimit.value_or(limits_.body);
   HttpResponse response;
-  std::unique_ptr<HttpTransfer> transfer = co_await sendFollowing(session_, std::move(request), limits_, response);
+  SoupSession* pool = session(request.pool);
+  std::unique_ptr<HttpTransfer> transfer = co_await sendFollowing(pool, std::move(request), limits_, response);
   if (response.status != 200) {
     response.body = co_await transfer->readAll(refusalLimit);
     co_return response;
   }
   std::unique_ptr<DownloadFile> file = co_await DownloadFile::create(std::move(path));
-  co_await transfer->readInto(file->stream(), limit);
-  co_await file->commit();
-  co_return response;
+  std::exception_ptr failure;
+  try {
+    co_await transfer->readInto(file->stream(), limit);
+    co_await file->commit();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return response;
+  // The caller learns of the failure only once the partial file is gone.
+  transfer.reset();
+  co_await file->discard();
+  std::rethrow_exception(failure);
 }
 
 }  // namespace vorn::engine

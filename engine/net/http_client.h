@@ -9,11 +9,14 @@
 //   Content-Length, Accept-Encoding for the compressed replies that libsoup
 //   decodes). No User-Agent of its own: callers that need one send it.
 // - No retries. Time limits (see http_limits.h): a request fails when it has
-//   no connection within the connect limit, or when nothing moves for its
-//   idle limit; TCP keep-alive is on for every connection. Idle keep-alive
-//   connections are closed after 60 s; libsoup may open a new connection
-//   when a reused one turns out to be closed before the request was
-//   answered.
+//   no connection within the connect limit, when nothing moves for its
+//   idle limit, or when it is not over within its total limit; TCP
+//   keep-alive is on for every connection. Idle keep-alive connections are
+//   closed after 60 s; libsoup may open a new connection when a reused one
+//   turns out to be closed before the request was answered.
+// - Two pools of connections (see ConnectionPool): the main one, six per
+//   host and ten in all, and the one for images, two per host and four in
+//   all.
 // - Bounded replies: a body is kept only up to its limit (the request's, or
 //   the client's), counted after decompression while it is read; a longer
 //   one fails with ReplyTooLargeError and the rest is never read.
@@ -63,7 +66,9 @@ class HttpClient {
   // empty body. Any other status leaves `path` alone and reads its body as
   // send does. Past `limit` bytes it fails with ReplyTooLargeError; on any
   // failure (FileError when the file cannot be written) the partial file is
-  // removed and `path` left as it was. The interceptor is not consulted.
+  // removed before the failure reaches the caller, and `path` is left as it
+  // was. The file is on the disk (fsync) before it replaces `path`. The
+  // interceptor is not consulted.
   Task<HttpResponse> download(HttpRequest request, std::string path, std::uint64_t limit);
 
   // Test seam: sees each request as data before anything is sent. Returning
@@ -77,10 +82,13 @@ class HttpClient {
   void setLimits(HttpLimits limits) { limits_ = limits; }
   const HttpLimits& limits() const { return limits_; }
 
-  SoupSession* session() const { return session_; }
+  SoupSession* session(ConnectionPool pool = ConnectionPool::main) const {
+    return pool == ConnectionPool::images ? imageSession_ : session_;
+  }
 
  private:
   SoupSession* session_;
+  SoupSession* imageSession_;
   HttpLimits limits_;
   Interceptor interceptor_;
 };

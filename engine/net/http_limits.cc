@@ -6,7 +6,7 @@ namespace vorn::engine {
 
 HttpLimits HttpLimits::fromBuild() {
   return HttpLimits{std::chrono::seconds(build::kHttpConnectSeconds), std::chrono::seconds(build::kHttpIdleSeconds),
-                    kDefaultBodyBytes};
+                    kDefaultBodyBytes, std::chrono::seconds(build::kHttpTotalSeconds)};
 }
 
 }  // namespace vorn::engine

@@ -18,7 +18,8 @@
 //
 // Beyond what goes on the wire, a request may ask the client for a longer
 // silence than its idle limit (a reply that comes only after slow work at
-// the server), another body limit, and redirects (see redirect_rule.h).
+// the server), a longer total limit, another body limit, redirects (see
+// redirect_rule.h), and the pool of connections it goes over.
 #pragma once
 
 #include <chrono>
@@ -74,6 +75,12 @@ struct BytesBody {
 
 using HttpBody = std::variant<NoBody, TextBody, FormBody, MultipartBody, BytesBody>;
 
+// Where a request finds its connection. Images are many, from anyone's
+// server, and may stall: they have a pool of their own with few connections
+// per host, so however many hang they never hold the connections that the
+// calls of the app's services need.
+enum class ConnectionPool { main, images };
+
 struct HttpRequest {
   std::string method = "GET";
   std::string url;
@@ -81,12 +88,15 @@ struct HttpRequest {
   HttpBody body;
   // How long the reply may stay silent; unset: the client's idle limit.
   std::optional<std::chrono::milliseconds> idleLimit;
+  // How long the whole request may take; unset: the client's total limit.
+  std::optional<std::chrono::milliseconds> totalLimit;
   // The largest reply body kept in memory; unset: the client's limit.
   std::optional<std::size_t> bodyLimit;
   // Redirects that a GET without credentials may follow; with 0 (and
   // always for a request with a credential) a 3xx is a status like any
   // other.
   int redirectsAllowed = 0;
+  ConnectionPool pool = ConnectionPool::main;
 
   static HttpRequest get(std::string url, HttpHeaders headers = {});
   static HttpRequest post(std::string url, HttpHeaders headers = {}, HttpBody body = NoBody{});

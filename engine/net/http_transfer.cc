@@ -99,10 +99,10 @@ SoupMessage* buildMessage(const HttpRequest& request) {
 }  // namespace
 
 HttpTransfer::HttpTransfer(SoupMessage* message, std::chrono::milliseconds connectLimit,
-                           std::chrono::milliseconds idleLimit)
+                           std::chrono::milliseconds idleLimit, std::chrono::milliseconds totalLimit)
     : message_(message),
       abort_(g_cancellable_new()),
-      watchdog_(std::make_unique<TransferWatchdog>(message, abort_, connectLimit, idleLimit)) {}
+      watchdog_(std::make_unique<TransferWatchdog>(message, abort_, connectLimit, idleLimit, totalLimit)) {}
 
 HttpTransfer::~HttpTransfer() {
   // Whatever is still on the wire is cut off; a pending read ends as
@@ -119,7 +119,9 @@ Task<std::unique_ptr<HttpTransfer>> HttpTransfer::start(SoupSession* session, co
   // A request's own limit must be a real one; zero would end it at once.
   const std::chrono::milliseconds idle =
       request.idleLimit && request.idleLimit->count() > 0 ? *request.idleLimit : limits.idle;
-  std::unique_ptr<HttpTransfer> transfer(new HttpTransfer(buildMessage(request), limits.connect, idle));
+  const std::chrono::milliseconds total =
+      request.totalLimit && request.totalLimit->count() > 0 ? *request.totalLimit : limits.total;
+  std::unique_ptr<HttpTransfer> transfer(new HttpTransfer(buildMessage(request), limits.connect, idle, total));
   // The transfer's own cancellable, not the call's: it stays with the
   // message until the last byte of the body, so the watchdog and the
   // destructor can abort the reading as well as the sending.

@@ -47,7 +47,8 @@ class HttpTransfer {
   Task<std::uint64_t> readInto(GOutputStream* out, std::uint64_t limit);
 
  private:
-  HttpTransfer(SoupMessage* message, std::chrono::milliseconds connectLimit, std::chrono::milliseconds idleLimit);
+  HttpTransfer(SoupMessage* message, std::chrono::milliseconds connectLimit, std::chrono::milliseconds idleLimit,
+               std::chrono::milliseconds totalLimit);
 
   struct BytesUnref {
     void operator()(GBytes* bytes) const { g_bytes_unref(bytes); }

@@ -33,6 +33,8 @@ std::string encodePathSegment(std::string_view text) { return encode(text, false
 
 bool isDotSegment(std::string_view text) { return text == "." || text == ".."; }
 
+bool isUnsafePathSegment(std::string_view text) { return text.empty() || isDotSegment(text); }
+
 std::string encodeQueryValue(std::string_view text) { return encode(text, false); }
 
 std::string encodeFormComponent(std::string_view text) { return encode(text, true); }

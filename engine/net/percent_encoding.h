@@ -22,6 +22,12 @@ std::string encodePathSegment(std::string_view text);
 // itself may be sent as one. Callers refuse them before sending.
 bool isDotSegment(std::string_view text);
 
+// A text from outside (a reply, a link, a field) that may not become one
+// path segment: empty (the request would reach the folder's own address)
+// or a dot segment. Callers refuse it before sending, with the failure
+// their step already has.
+bool isUnsafePathSegment(std::string_view text);
+
 // One query name or value: the result never contains "&", "=" or "+".
 std::string encodeQueryValue(std::string_view text);
 

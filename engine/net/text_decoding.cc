@@ -67,7 +67,8 @@ std::string decodeUtf8(const Bytes& bytes) {
   return out;
 }
 
-// Any other charset through iconv; false when iconv does not know it.
+// windows-1252 through iconv (the only charset that goes there, by our own
+// name for it); false when iconv does not know it.
 bool decodeWithIconv(const Bytes& bytes, const std::string& charset, std::string& out) {
   GIConv converter = g_iconv_open("UTF-8", charset.c_str());
   if (converter == reinterpret_cast<GIConv>(-1)) return false;
@@ -118,17 +119,16 @@ std::string charsetOf(std::string_view contentType) {
 }
 
 std::string decodeText(const Bytes& bytes, std::string_view charset) {
+  // Only these charsets are read; the name comes from the server and never
+  // reaches iconv, which knows hundreds (stateful ones, and names it reads
+  // loosely: "UTF-8//" or "ut\xff-8"). Any other decodes as Latin-1, the
+  // HTTP default, as a missing one does.
   std::string name = lower(trim(charset));
-  if (name.empty() || name == "iso-8859-1" || name == "latin1" || name == "latin-1" || name == "l1" ||
-      name == "iso_8859-1")
-    return decodeLatin1(bytes);
   if (name == "utf-8" || name == "utf8") return decodeUtf8(bytes);
   if (name == "us-ascii" || name == "ascii") return decodeAscii(bytes);
-  std::string out;
-  if (decodeWithIconv(bytes, name, out)) {
-    // iconv's UTF-8 (which also answers to names such as "UTF-8//") lets
-    // through sequences beyond U+10FFFF; what it gives is checked again.
-    return decodeUtf8(Bytes(out.begin(), out.end()));
+  if (name == "windows-1252" || name == "cp1252") {
+    std::string out;
+    if (decodeWithIconv(bytes, "WINDOWS-1252", out)) return decodeUtf8(Bytes(out.begin(), out.end()));
   }
   return decodeLatin1(bytes);
 }

@@ -3,7 +3,8 @@
 //   std::string text = engine::decodeText(bytes, engine::charsetOf(contentType));
 //
 // The result is always valid UTF-8: bytes that the charset cannot decode
-// become U+FFFD. An empty or unknown charset decodes as Latin-1, the HTTP
+// become U+FFFD. Only UTF-8, US-ASCII, ISO-8859-1 and windows-1252 are
+// read; an empty charset, or any other, decodes as Latin-1, the HTTP
 // default.
 #pragma once
 

@@ -5,7 +5,8 @@
 //   limit, or
 // - nothing is sent or received for the idle limit: before the connection,
 //   between the request and the reply's headers, between two chunks of the
-//   reply's body.
+//   reply's body, or
+// - the request is not over within the total limit, however it trickles.
 // It also turns TCP keep-alive on for every connection the message opens.
 // It lives as long as the request is read; destroying it stops watching.
 #pragma once
@@ -20,7 +21,7 @@ namespace vorn::engine {
 class TransferWatchdog {
  public:
   TransferWatchdog(SoupMessage* message, GCancellable* abort, std::chrono::milliseconds connectLimit,
-                   std::chrono::milliseconds idleLimit);
+                   std::chrono::milliseconds idleLimit, std::chrono::milliseconds totalLimit);
   TransferWatchdog(const TransferWatchdog&) = delete;
   TransferWatchdog& operator=(const TransferWatchdog&) = delete;
   ~TransferWatchdog();
@@ -39,6 +40,7 @@ class TransferWatchdog {
   static void onActivity(SoupMessage*, gpointer self);
   static void onBodyWritten(SoupMessage*, guint, gpointer self);
   static gboolean onTimeUp(gpointer self);
+  static gboolean onDeadline(gpointer self);
 
   void arm(std::chrono::milliseconds limit);
 
@@ -49,6 +51,8 @@ class TransferWatchdog {
   std::chrono::milliseconds armedFor_{0};
   Phase phase_ = Phase::waiting;
   guint timer_ = 0;
+  std::chrono::milliseconds totalLimit_;
+  guint deadline_ = 0;
   std::string expiry_;
 };
 

@@ -13,7 +13,7 @@ void readEverything(const vorn::engine::JsonReader& reader, int depth) {
   if (depth > 8) return;
   if (reader.value().is_array()) {
     readStrictly([&] {
-      for (const vorn::engine::JsonReader& element : reader.elements()) readEverything(element, depth + 1);
+      for (std::size_t i = 0; i < reader.size(); ++i) readEverything(reader.at(i), depth + 1);
     });
   }
   readStrictly([&] { reader.asString(); });

@@ -132,15 +132,14 @@ engine::HttpRequest Avatar::discoverRequest(bool random) {
 engine::Task<std::vector<engine::Json>> Avatar::discover(bool random) {
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(discoverRequest(random));
   if (response.status != 200) co_return std::vector<engine::Json>{};
-  const engine::Json document = engine::parseJson(response.text());
+  engine::Json document = engine::parseJson(response.text());
   if (!document.is_array()) throw engine::JsonError("the listing is not an array");
-  std::vector<engine::Json> entries;
-  entries.reserve(document.size());
   for (std::size_t i = 0; i < document.size(); ++i) {
     if (!document[i].is_object()) throw engine::JsonError("[" + std::to_string(i) + "] is not an object");
-    entries.push_back(document[i]);
   }
-  co_return entries;
+  // The entries are taken out of the document, not copied: a long listing
+  // is held once.
+  co_return std::move(document.get_ref<engine::Json::array_t&>());
 }
 
 }  // namespace vorn

@@ -122,9 +122,9 @@ engine::Task<std::vector<std::shared_ptr<AvatarCodeList>>> Code::getCodes(std::i
 }
 
 engine::Task<std::shared_ptr<Code>> Code::lookupCode(std::string code) {
-  // A path would resolve "." and ".." to another address: refused here,
+  // An empty code, "." or ".." would name another address: refused here,
   // as an unknown code would be.
-  if (engine::isDotSegment(code)) co_return nullptr;
+  if (engine::isUnsafePathSegment(code)) co_return nullptr;
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(lookupCodeRequest(code));
   if (response.status != 200) co_return nullptr;
   const engine::Json answer = engine::parseJson(response.text());

@@ -100,6 +100,7 @@ engine::HttpRequest relayRequest(std::int64_t uploadId, const std::string& url, 
                                 buyerHeaders(), jsonBody(relayCommand(uploadId, url, avatar, command, type)));
   // The service answers only after the copy: a long silence is expected.
   request.idleLimit = settings().relayIdleLimit;
+  request.totalLimit = settings().relayTotalLimit;
   return request;
 }
 
@@ -176,8 +177,9 @@ engine::Task<bool> UploadAvatar::createFile(VrcFile& file) {
     co_return false;
   }
   std::string id = engine::JsonReader(engine::parseJson(response.text())).string("id");
-  // Sent back as a path segment, where "." or ".." would name another address.
-  if (engine::isDotSegment(id)) throw engine::JsonError("id: not a file id");
+  // Sent back as a path segment, where "", "." or ".." would name another
+  // address.
+  if (engine::isUnsafePathSegment(id)) throw engine::JsonError("id: not a file id");
   file.fileId = std::move(id);
   co_return true;
 }
@@ -214,10 +216,11 @@ engine::Task<bool> UploadAvatar::finishUpload(const VrcFile& file, UploadType ty
 }
 
 engine::Task<std::optional<engine::Json>> UploadAvatar::obtainDetails(std::string code) {
-  // Signed out: there is no session to ask with. A code that a path would
-  // resolve ("." or "..") is refused here, as an unknown one would be.
+  // Signed out: there is no session to ask with. A code that would name
+  // another address ("", "." or "..") is refused here, as an unknown one
+  // would be.
   if (!VrcUser::instance().loggedIn) co_return std::nullopt;
-  if (engine::isDotSegment(code)) co_return std::nullopt;
+  if (engine::isUnsafePathSegment(code)) co_return std::nullopt;
 
   // The details, whole.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(detailsRequest(code));
@@ -231,6 +234,9 @@ engine::Task<std::optional<engine::Json>> UploadAvatar::obtainDetails(std::strin
 engine::Task<std::optional<engine::Json>> UploadAvatar::upload(std::int64_t uploadId, std::string url,
                                                                const VrcAvatar& avatar, S3UploadType command,
                                                                VornUploadType type) {
+  // The avatar id comes from the details: one that would name another
+  // address is refused as the service's refusal would be.
+  if (engine::isUnsafePathSegment(avatar.id)) co_return std::nullopt;
   const engine::HttpResponse response =
       co_await engine::HttpClient::shared().send(relayRequest(uploadId, url, avatar, command, type));
   if (response.status != 200) {
@@ -279,6 +285,9 @@ engine::Task<std::optional<AvatarOnVrchat>> UploadAvatar::findAvatar(const VrcAv
 }
 
 engine::Task<bool> UploadAvatar::updateAvatar(const VrcAvatar& avatar, const VrcFile& androidBundle) {
+  // Sent with the buyer's VRChat cookie: an id from the details that would
+  // name another address ("", "." or "..") gets the refusal's result.
+  if (engine::isUnsafePathSegment(avatar.id)) co_return false;
   const engine::HttpResponse response =
       co_await engine::HttpClient::shared().send(updateAvatarRequest(avatar, androidBundle));
   if (response.status != 200) {

@@ -66,9 +66,9 @@ engine::Task<std::vector<VrcCode>> VrcCode::myCodes() {
 }
 
 engine::Task<bool> VrcCode::redeem(std::string code) {
-  // A path would resolve "." and ".." to another address: refused here,
+  // An empty code, "." or ".." would name another address: refused here,
   // as an unknown code would be.
-  if (engine::isDotSegment(code)) co_return false;
+  if (engine::isUnsafePathSegment(code)) co_return false;
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(redeemRequest(code));
   co_return response.status == 200;
 }

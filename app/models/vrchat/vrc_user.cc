@@ -143,6 +143,9 @@ engine::Task<VrcUser::LoginResult> VrcUser::login(std::optional<std::string> use
 engine::Task<bool> VrcUser::verify(std::string kind, std::string code) {
   // The code stands in for the credentials from here on.
   headerMap.erase("Authorization");
+  // The kind comes from VRChat's reply and becomes a path segment: one
+  // that would name another address is refused as a wrong code is.
+  if (engine::isUnsafePathSegment(asciiLowerCase(kind))) co_return false;
 
   // Send the code with the cookie that waited for it.
   const engine::HttpResponse response =

@@ -1,7 +1,9 @@
-// Codes and VRChat file ids travel as path segments. "." and ".." would be
-// resolved by servers and proxies into another address ("/redeem/.." is
-// "/"), so those codes are refused before anything is sent, with the outcome
-// an unknown code gets, and file ids are encoded like every other segment.
+// Codes, VRChat file ids, avatar ids and two-factor kinds travel as path
+// segments. "." and ".." would be resolved by servers and proxies into
+// another address ("/redeem/.." is "/"), and an empty one names the folder
+// itself ("/redeem/"), so such texts are refused before anything is sent,
+// with the outcome the step already has for a refusal, and every other one
+// is encoded as one segment.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include "app/models/vrchat/upload_avatar.h"
 #include "app/models/vrchat/vrc_code.h"
 #include "app/models/vrchat/vrc_file.h"
+#include "app/models/vrchat/vrc_user.h"
 #include "app/models/vrchat/vrc_request_fixture.h"
 #include "engine/json/json_error.h"
 
@@ -42,7 +45,7 @@ TEST_F(DotSegmentTest, DotCodesAreRefusedUnsentAsAnUnknownCodeIs) {
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(sent().size(), 1u);
 
-    for (const char* code : {".", ".."}) {
+    for (const char* code : {"", ".", ".."}) {
       SCOPED_TRACE(code);
       sent_.clear();
       EXPECT_EQ(operation.run(code), unknown);
@@ -96,13 +99,56 @@ TEST_F(DotSegmentTest, FileIdsAreEncodedAsOnePathSegment) {
 }
 
 TEST_F(DotSegmentTest, ADotFileIdInVrchatsReplyIsUnreadable) {
-  for (const char* id : {".", ".."}) {
+  for (const char* id : {"", ".", ".."}) {
     SCOPED_TRACE(id);
     VrcFile file = fileWithId(std::nullopt);
     answer(200, std::string(R"({"id":")") + id + R"("})");
     EXPECT_THROW(runToEnd(UploadAvatar::createFile(file)), engine::JsonError);
     EXPECT_FALSE(file.fileId.has_value());
   }
+}
+
+TEST_F(DotSegmentTest, AvatarIdsFromTheDetailsThatNameAnotherAddressAreRefusedUnsent) {
+  // The relay's commands carry the buyer session, the Android update the
+  // VRChat cookie: neither may reach another address.
+  VrcAvatar avatar;
+  avatar.name = "Test";
+  avatar.platform = 2;
+  const VrcFile bundle = fileWithId("file_0c1d2e3f-aaaa-bbbb");
+  for (const char* id : {"", ".", ".."}) {
+    SCOPED_TRACE(id);
+    avatar.id = id;
+    sent_.clear();
+    answer(200, R"({"ready":true})");
+    answer(200);
+    EXPECT_EQ(runToEnd(UploadAvatar::upload(1, "https://upload.example/part", avatar, S3UploadType::start,
+                                            VornUploadType::image)),
+              std::nullopt);
+    EXPECT_FALSE(runToEnd(UploadAvatar::updateAvatar(avatar, bundle)));
+    EXPECT_TRUE(sent().empty());
+    replies_.clear();
+  }
+  // An ordinary id is sent as one segment.
+  avatar.id = "avtr_1/../x";
+  sent_.clear();
+  answer(200);
+  EXPECT_TRUE(runToEnd(UploadAvatar::updateAvatar(avatar, bundle)));
+  EXPECT_EQ(onlyRequest().url, std::string(kVrcApiBase) + "/avatars/avtr_1%2F..%2Fx");
+}
+
+TEST_F(DotSegmentTest, ATwoFactorKindThatNamesAnotherAddressIsAWrongCode) {
+  for (const char* kind : {"", ".", ".."}) {
+    SCOPED_TRACE(kind);
+    sent_.clear();
+    answer(200, R"({"verified":true})");
+    EXPECT_FALSE(runToEnd(VrcUser::instance().verify(kind, "123456")));
+    EXPECT_TRUE(sent().empty());
+    replies_.clear();
+  }
+  sent_.clear();
+  answer(200, R"({"verified":true})");
+  EXPECT_TRUE(runToEnd(VrcUser::instance().verify("emailOtp", "123456")));
+  EXPECT_EQ(onlyRequest().url, std::string(kVrcApiBase) + "/auth/twofactorauth/emailotp/verify");
 }
 
 }  // namespace

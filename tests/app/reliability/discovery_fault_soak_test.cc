@@ -1,7 +1,9 @@
 // Fault soak of the discovery page: it lists the avatars and fetches their
 // thumbnails from the CDN; a fault catches the listing or one of the
 // thumbnails. A run ends when the listing is over (its indicator idle) and
-// every card shows its thumbnail or the missing-image placeholder.
+// every card shows its thumbnail or the missing-image placeholder. Two of
+// the thumbnails are WebP, as any creator's may be: a still picture and an
+// animation, read by libwebp whatever loaders the desktop has.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "app/reliability/fault_soak_fixture.h"
 #include "app/screens/discovery_screen.h"
 #include "app/widgets/avatar_image_widget.h"
+#include "app/widgets/crafted_webp.h"
 #include "app/widgets/thumbnail_cache.h"
 
 namespace vorn::test {
@@ -39,6 +42,8 @@ class DiscoveryFaultSoakTest : public FaultSoakTest {
   // Nothing cached, so every run fetches its thumbnails.
   void prepare() {
     ThumbnailCache::shared().clear();
+    standIn_.state().avatarById(101)->thumbnailPng = webpStill(1200, 900, 0x3366cc);
+    standIn_.state().avatarById(103)->thumbnailPng = webpAnimation(1200, 900, 24, 0xe76f51);
     newWindow();
   }
 

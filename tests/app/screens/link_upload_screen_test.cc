@@ -249,7 +249,8 @@ TEST_F(LinkUploadScreenTest, TheCodeIsOnePathSegmentOfTheSummaryAndTheRedeem) {
 
 TEST_F(LinkUploadScreenTest, DotCodesGetTheRefusalOfAnUnknownCodeWithoutAnyRequest) {
   signedIn();
-  for (const char* code : {".", ".."}) {
+  // "" is the code of vorn://uploader/upload/.
+  for (const char* code : {"", ".", ".."}) {
     SCOPED_TRACE(code);
     openLink(code);
     ASSERT_TRUE(waitForText(kNoDetails));

@@ -147,7 +147,7 @@ TEST_F(UnityControllerTest, TheStartUpCheckListensOnlyWhenTheSessionIsValid) {
   EXPECT_EQ(readHandoff(), std::string(kDemoApiKey) + "\n0");
 }
 
-TEST_F(UnityControllerTest, AStartWhileThePortIsHeldElsewhereIsReportedOnceAndNotShown) {
+TEST_F(UnityControllerTest, AStartWhileThePortIsHeldElsewhereIsReportedOnce) {
   KeyHandoffServer holder([] { return std::string("holder\n1"); }, 0);
   ASSERT_TRUE(holder.start());
   listenOn(holder.port());
@@ -156,6 +156,7 @@ TEST_F(UnityControllerTest, AStartWhileThePortIsHeldElsewhereIsReportedOnceAndNo
   ASSERT_EQ(signIn("creator-pass-1"), 200);
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(UnityController::handoffPort(), 0);
+  EXPECT_TRUE(UnityController::handoffPortHeld());  // for the avatars page to tell
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
   EXPECT_NE(output.find(std::to_string(holder.port())), std::string::npos) << output;
 }

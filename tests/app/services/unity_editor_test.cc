@@ -78,6 +78,20 @@ TEST_F(UnityEditorTest, TheEditorsFolderIsTheStoredOneOrUnderHome) {
   EXPECT_EQ(UnityController::defaultPath(), "/Unity/Hub/Editor");
 }
 
+TEST_F(UnityEditorTest, AStoreThatCannotBeReadCountsAsOneWithoutTheEntry) {
+  // A desktop without a secret service: the versions under HOME are found.
+  const std::string editors = folder_.path() + "/Unity/Hub/Editor";
+  std::filesystem::create_directories(editors + "/2022.3.22f1/Editor");
+  store("unity", "/opt/unity/editors");
+  secrets_->setUnavailable(true);
+  EXPECT_EQ(runToEnd(UnityController::path()), editors);
+  EXPECT_EQ(runToEnd(UnityController::editorNames()), std::vector<std::string>{"2022.3.22f1"});
+  runToEnd(UnityController::openUnityProject("2022.3.22f1", folder_.path(), std::nullopt));
+  ASSERT_EQ(processes_->launches().size(), 1u);
+  EXPECT_EQ(processes_->launches()[0].program, editors + "/2022.3.22f1/Editor/Unity");
+  secrets_->setUnavailable(false);
+}
+
 TEST_F(UnityEditorTest, EditorNamesAreTheEntriesInListingOrder) {
   const std::string editors = folder_.path() + "/Unity/Hub/Editor";
   std::filesystem::create_directories(editors + "/2022.3.22f1/Editor");

@@ -73,5 +73,25 @@ TEST(ThumbnailDecoderTest, DecodesQueueAndAbandonedOnesGiveWay) {
   EXPECT_EQ(runToEnd(decodeThumbnail(thumbnail(), 40, 30))->get_height(), 30);
 }
 
+TEST(ThumbnailDecoderTest, ADroppedDecodeKeepsItsPlaceUntilTheWorkerHasEnded) {
+  ASSERT_EQ(thumbnailDecodesRunning(), 0);
+  using Decode = engine::Task<Cairo::RefPtr<Cairo::ImageSurface>>;
+  auto first = std::make_unique<Decode>(decodeThumbnail(thumbnail(), 300, 225));
+  auto second = std::make_unique<Decode>(decodeThumbnail(thumbnail(), 300, 225));
+  auto third = std::make_unique<Decode>(decodeThumbnail(thumbnail(), 300, 225));
+  EXPECT_EQ(thumbnailDecodesRunning(), 2);  // the third waits
+  // Both running decodes are dropped before the main loop has turned, so
+  // neither worker can have reported back: their places stay taken, and
+  // the waiting decode does not start beside two workers still decoding.
+  first.reset();
+  second.reset();
+  EXPECT_EQ(thumbnailDecodesRunning(), 2);
+  ASSERT_TRUE(runUntil([&] { return third->done(); }));
+  EXPECT_EQ(third->result()->get_width(), 300);
+  third.reset();
+  // Every place is free once the dropped workers have ended.
+  EXPECT_TRUE(runUntil([] { return thumbnailDecodesRunning() == 0; }));
+}
+
 }  // namespace
 }  // namespace vorn::test

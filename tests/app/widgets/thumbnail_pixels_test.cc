@@ -1,12 +1,16 @@
 #include "app/widgets/thumbnail_pixels.h"
 
 #include <gtest/gtest.h>
+#include <webp/encode.h>
 
 #include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "app/widgets/crafted_images.h"
+#include "app/widgets/crafted_webp.h"
+#include "app/widgets/webp_pixels.h"
 
 namespace vorn::test {
 namespace {
@@ -88,6 +92,92 @@ TEST(ThumbnailPixelsTest, RefusedBytesFailWithTheirReason) {
       EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
     }
   }
+}
+
+// A lossy WebP from libwebp's own encoder, of one colour 0xRRGGBB.
+std::string lossyWebp(int width, int height, std::uint32_t rgb) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < pixels.size(); i += 3) {
+    pixels[i] = static_cast<std::uint8_t>(rgb >> 16);
+    pixels[i + 1] = static_cast<std::uint8_t>(rgb >> 8);
+    pixels[i + 2] = static_cast<std::uint8_t>(rgb);
+  }
+  std::uint8_t* encoded = nullptr;
+  const std::size_t size = WebPEncodeRGB(pixels.data(), width, height, width * 3, 90, &encoded);
+  std::string bytes(reinterpret_cast<const char*>(encoded), size);
+  WebPFree(encoded);
+  return bytes;
+}
+
+// The first pixel's colour and alpha, 0xRRGGBBAA.
+std::uint32_t firstPixel(const PixbufPtr& pixbuf) {
+  const guchar* pixel = gdk_pixbuf_get_pixels(pixbuf.get());
+  const std::uint32_t alpha = gdk_pixbuf_get_has_alpha(pixbuf.get()) ? pixel[3] : 0xff;
+  return (std::uint32_t{pixel[0]} << 24) | (std::uint32_t{pixel[1]} << 16) | (std::uint32_t{pixel[2]} << 8) | alpha;
+}
+
+TEST(ThumbnailPixelsTest, WebpIsDecodedByLibwebpAtTheSizeThatCoversTheBox) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int boxWidth, boxHeight;
+    int expectedWidth, expectedHeight;
+    std::uint32_t expectedFirstPixel;  // 0 where lossy colours may drift
+  };
+  const std::vector<Case> cases = {
+      {"lossless 1200 x 900", webpStill(1200, 900, 0x3366cc), 300, 225, 300, 225, 0x3366ccff},
+      {"lossless, no box", webpStill(640, 480, 0x3366cc), 0, 0, 640, 480, 0x3366ccff},
+      {"lossless, never enlarged", webpStill(40, 30, 0x3366cc), 300, 225, 40, 30, 0x3366ccff},
+      {"lossless at the limit", webpStill(kMaxThumbnailSide, kMaxThumbnailSide, 0x3366cc), 300, 225, 300, 300,
+       0x3366ccff},
+      {"lossy 1200 x 900", lossyWebp(1200, 900, 0x3366cc), 300, 225, 300, 225, 0},
+      // Only the first frame, a pixel at the top left, on a transparent canvas.
+      {"animation on a 4096 canvas", webpAnimation(4096, 4096, 50, 0x3366cc), 300, 225, 300, 300, 0x3366ccff},
+      {"animation on a small canvas", webpAnimation(8, 6, 3, 0x3366cc), 0, 0, 8, 6, 0x3366ccff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PixbufPtr pixbuf = decodeThumbnailPixels(dataOf(c.bytes), c.bytes.size(), c.boxWidth, c.boxHeight);
+    ASSERT_TRUE(pixbuf);
+    EXPECT_EQ(gdk_pixbuf_get_width(pixbuf.get()), c.expectedWidth);
+    EXPECT_EQ(gdk_pixbuf_get_height(pixbuf.get()), c.expectedHeight);
+    if (c.expectedFirstPixel != 0) EXPECT_EQ(firstPixel(pixbuf), c.expectedFirstPixel);
+  }
+  // The rest of an animation's canvas stays transparent.
+  const std::string animation = webpAnimation(8, 6, 3, 0x3366cc);
+  PixbufPtr canvas = decodeThumbnailPixels(dataOf(animation), animation.size(), 0, 0);
+  EXPECT_EQ(gdk_pixbuf_get_pixels(canvas.get())[gdk_pixbuf_get_rowstride(canvas.get()) * 5 + 4 * 7 + 3], 0);
+}
+
+TEST(ThumbnailPixelsTest, RefusedWebpFailsWithItsReason) {
+  const std::string still = webpStill(1200, 900);
+  const std::vector<std::tuple<const char*, std::string, std::string>> cases = {
+      {"still 12000 x 12000", webpStill(12000, 12000), "size beyond 4096"},
+      {"one pixel too wide", webpStill(kMaxThumbnailSide + 1, 1), "size beyond 4096"},
+      {"animation on a 12000 canvas", webpAnimation(12000, 12000, 2), "size beyond 4096"},
+      {"cut short", withoutLastBytes(still, 6), "cut short"},
+      {"cut in the header", still.substr(0, 22), "broken"},
+      {"animation cut short", withoutLastBytes(webpAnimation(64, 64, 20), 30), "cut short"},
+      {"RIFF WEBP and nothing else", std::string("RIFF\x04\x00\x00\x00WEBP", 12), "broken"},
+  };
+  for (const auto& [name, bytes, reason] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      decodeThumbnailPixels(dataOf(bytes), bytes.size(), 300, 225);
+      ADD_FAILURE() << "decoded";
+    } catch (const ThumbnailDecodeError& error) {
+      EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(ThumbnailPixelsTest, TheWebpHeaderTellsTheCanvasBeforeAnyPixel) {
+  const std::string animation = webpAnimation(4096, 2048, 2);
+  const std::string huge = webpStill(12000, 12000);
+  EXPECT_EQ(readWebpHeader(dataOf(animation), animation.size()), (WebpHeader{4096, 2048, true}));
+  EXPECT_EQ(readWebpHeader(dataOf(huge), huge.size()), (WebpHeader{12000, 12000, false}));
+  EXPECT_EQ(readWebpHeader(dataOf(huge), 20), std::nullopt);
+  EXPECT_EQ(readWebpHeader(nullptr, 0), std::nullopt);
 }
 
 }  // namespace

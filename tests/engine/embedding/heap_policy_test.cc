@@ -19,6 +19,10 @@ TEST(HeapPolicyTest, EveryLargeBlockIsMappedAndReturnedWhenFreed) {
   GTEST_SKIP() << "the sanitizer has an allocator of its own";
 #else
   keepLargeBlocksOutOfTheHeap();
+  // The program sets the policy before anything; here earlier tests may
+  // have left free room at the heap's top (glibc serves a large block from
+  // there before it maps one): given back first, as at a program's start.
+  malloc_trim(0);
   constexpr std::size_t kBlock = 4u << 20;  // one full-size thumbnail decode
   for (int round = 0; round < 3; ++round) {
     const std::size_t before = mappedBytes();

@@ -247,7 +247,9 @@ TEST_F(HttpClientTest, DecodesTheBodyByTheResponsesCharset) {
   std::vector<Case> cases = {{"application/json", "\"K\xe4se\"", "\"K\xc3\xa4se\""},
                              {"text/plain; charset=iso-8859-1", "\xe9", "\xc3\xa9"},
                              {"text/plain; charset=utf-8", "\xc3\xa9", "\xc3\xa9"},
-                             {"text/plain; charset=utf-16le", std::string("\xe9\0", 2), "\xc3\xa9"}};
+                             {"text/plain; charset=windows-1252", "\x80", "\xe2\x82\xac"},
+                             // A charset outside the four read: as Latin-1.
+                             {"text/plain; charset=utf-16le", std::string("\xe9\0", 2), std::string("\xc3\xa9\0", 3)}};
   for (const Case& c : cases) {
     server.respond([&](SoupServerMessage* message, const ReceivedRequest&) {
       LocalHttpServer::reply(message, 200, c.contentType, c.body);

@@ -1,7 +1,8 @@
 // The client's time limits against servers that go quiet at each stage of
 // a request: while connecting (a TLS handshake that never completes),
-// before the reply's headers, and in the middle of a body; a request's own
-// idle limit; and TCP keep-alive on the connection.
+// before the reply's headers, and in the middle of a body; a server that
+// trickles just inside the idle limit, which the total limit ends; a
+// request's own limits; and TCP keep-alive on the connection.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
@@ -135,6 +136,81 @@ TEST(HttpTimeLimitsTest, AClientStartsWithTheLimitsOfTheBuild) {
   EXPECT_EQ(client.limits().connect, std::chrono::seconds(build::kHttpConnectSeconds));
   EXPECT_EQ(client.limits().idle, std::chrono::seconds(build::kHttpIdleSeconds));
   EXPECT_EQ(client.limits().body, std::size_t{16} << 20);
+  EXPECT_EQ(client.limits().total, std::chrono::seconds(build::kHttpTotalSeconds));
+}
+
+// Answers with a body that never ends: one byte every `every`, always
+// inside the client's idle limit. Stops when destroyed.
+class Trickle {
+ public:
+  Trickle(LocalHttpServer& server, std::chrono::milliseconds every, int bytes = -1) : every_(every), left_(bytes) {
+    server.respond([this](SoupServerMessage* message, const ReceivedRequest&) {
+      soup_server_message_set_status(message, 200, nullptr);
+      soup_message_headers_set_encoding(soup_server_message_get_response_headers(message), SOUP_ENCODING_CHUNKED);
+      message_ = SOUP_SERVER_MESSAGE(g_object_ref(message));
+      // A client that gives up ends the message: nothing more is sent.
+      g_signal_connect(message_, "finished", G_CALLBACK(&Trickle::onFinished), this);
+      timer_ = g_timeout_add(static_cast<guint>(every_.count()), &Trickle::onTick, this);
+    });
+  }
+  ~Trickle() {
+    if (timer_ != 0) g_source_remove(timer_);
+    if (message_ != nullptr) {
+      g_signal_handlers_disconnect_by_data(message_, this);
+      g_object_unref(message_);
+    }
+  }
+  int sent() const { return sent_; }
+
+ private:
+  static void onFinished(SoupServerMessage*, gpointer self) {
+    auto* trickle = static_cast<Trickle*>(self);
+    if (trickle->timer_ != 0) g_source_remove(trickle->timer_);
+    trickle->timer_ = 0;
+  }
+  static gboolean onTick(gpointer self) {
+    auto* trickle = static_cast<Trickle*>(self);
+    SoupMessageBody* body = soup_server_message_get_response_body(trickle->message_);
+    if (trickle->left_ == 0) {
+      trickle->timer_ = 0;
+      soup_message_body_complete(body);
+      soup_server_message_unpause(trickle->message_);
+      return G_SOURCE_REMOVE;
+    }
+    soup_message_body_append(body, SOUP_MEMORY_COPY, " ", 1);
+    soup_server_message_unpause(trickle->message_);
+    ++trickle->sent_;
+    if (trickle->left_ > 0) --trickle->left_;
+    return G_SOURCE_CONTINUE;
+  }
+
+  std::chrono::milliseconds every_;
+  int left_;
+  int sent_ = 0;
+  SoupServerMessage* message_ = nullptr;
+  guint timer_ = 0;
+};
+
+TEST(HttpTimeLimitsTest, AReplyThatTricklesInsideTheIdleLimitEndsAtTheTotalLimit) {
+  LocalHttpServer server;
+  Trickle trickle(server, 100ms);
+  HttpClient client(HttpLimits{200ms, 400ms, HttpLimits::kDefaultBodyBytes, 1s});
+  const std::string failure = failureOf(client, HttpRequest::get(server.url("/discover")));
+  EXPECT_NE(failure.find("not complete within 1 s"), std::string::npos) << failure;
+  // It did trickle: each byte came well within the idle limit.
+  EXPECT_GT(trickle.sent(), 3);
+}
+
+TEST(HttpTimeLimitsTest, ARequestMayTakeLongerThanTheClientsTotalLimit) {
+  // A slow download: 15 bytes at 100 ms, beyond the client's 1 s in all.
+  LocalHttpServer server;
+  Trickle trickle(server, 100ms, 15);
+  HttpClient client(HttpLimits{200ms, 400ms, HttpLimits::kDefaultBodyBytes, 1s});
+  HttpRequest patient = HttpRequest::get(server.url("/sdk/download/latest"));
+  patient.totalLimit = 30s;
+  const HttpResponse response = runToEnd(client.send(patient));
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body.size(), 15u);
 }
 
 // Reads the keep-alive options of every connection the session opens, once

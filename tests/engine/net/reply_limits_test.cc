@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -179,6 +180,42 @@ TEST_F(DownloadTest, ABodyPastItsLimitFailsAndLeavesNothingBehind) {
                ReplyTooLargeError);
   EXPECT_EQ(settledEntries(), std::vector<std::string>{"vorn_sdk.unitypackage"});
   EXPECT_EQ(fileText(target_), "an older package");
+}
+
+// The names in the folder at this moment.
+std::vector<std::string> entriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(DownloadTest, AFailureIsReportedOnlyOnceItsPartialFileIsGone) {
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+    std::vector<std::string> left;
+  };
+  const std::vector<Case> cases = {
+      {"a body past its limit", [&] { server_.respond(&replyEndlessly); }, {}},
+      {"a target that is a folder",
+       [&] {
+         std::filesystem::create_directory(target_);
+         server_.respond([](SoupServerMessage* message, const ReceivedRequest&) {
+           LocalHttpServer::reply(message, 200, "application/octet-stream", "package");
+         });
+       },
+       {"vorn_sdk.unitypackage"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    const HttpRequest request = HttpRequest::get(server_.url("/sdk/download/latest"));
+    EXPECT_ANY_THROW(runToEnd(client_.download(request, target_, kLimit)));
+    // Checked at once: the caller may start over on the same path.
+    EXPECT_EQ(entriesOf(folder_), c.left);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,57 @@ TEST_F(GioFilesTest, EnvironmentTellsUnsetFromEmpty) {
   EXPECT_EQ(files.environment(name), "");
   g_unsetenv(name.c_str());
   EXPECT_EQ(files.environment(name), std::nullopt);
+}
+
+TEST_F(GioFilesTest, AWriteDroppedMidwayReadsNothingFreedAndLeavesNoPartialFile) {
+  // The bytes are handed to a write that runs in a worker; the frame that
+  // asked for it goes while it runs. (The address sanitizer build is where
+  // a read of the freed vector would show.)
+  const std::string target = folder.path() + "/vorn_sdk.unitypackage";
+  auto write = std::make_unique<Task<void>>(files.writeBytes(target, std::vector<std::uint8_t>(64u << 20, 'p')));
+  ASSERT_TRUE(test::runUntil([&] { return !entriesOf(folder.path()).empty(); }));
+  write.reset();
+  // No partial file is left (a write dropped as it was renamed may still
+  // leave the whole target).
+  EXPECT_TRUE(test::runUntil([&] {
+    for (const std::string& name : entriesOf(folder.path())) {
+      if (name != "vorn_sdk.unitypackage") return false;
+    }
+    return true;
+  })) << ::testing::PrintToString(entriesOf(folder.path()));
+}
+
+TEST_F(GioFilesTest, ANameIsOursToReplaceOnlyWhenNothingOrOurOwnFileIsThere) {
+  const std::string path = folder.path() + "/vorn_sdk.unitypackage";
+  EXPECT_TRUE(runToEnd(files.mayReplace(path)));
+  std::ofstream(path) << "ours";
+  EXPECT_TRUE(runToEnd(files.mayReplace(path)));
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_FALSE(runToEnd(files.mayReplace(path)));
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(folder.path() + "/elsewhere", path);
+  EXPECT_FALSE(runToEnd(files.mayReplace(path)));
+  std::filesystem::remove(path);
+  std::ofstream(path) << "theirs";
+  if (chown(path.c_str(), 65534, 65534) == 0) {
+    EXPECT_FALSE(runToEnd(files.mayReplace(path)));
+  }
+  EXPECT_FALSE(runToEnd(files.mayReplace(folder.path() + "/missing/vorn_sdk.unitypackage")));
+}
+
+TEST_F(GioFilesTest, APrivateFolderIsForThisUserAlone) {
+  const std::string made = folder.path() + "/cache/vorn-uploader";
+  runToEnd(files.makePrivateDirectory(made));
+  const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+  EXPECT_EQ(std::filesystem::status(made).permissions() & others, std::filesystem::perms::none);
+  // One that exists open to others is closed; a link is refused.
+  std::filesystem::permissions(made, std::filesystem::perms::all);
+  runToEnd(files.makePrivateDirectory(made));
+  EXPECT_EQ(std::filesystem::status(made).permissions() & others, std::filesystem::perms::none);
+  const std::string link = folder.path() + "/link";
+  std::filesystem::create_directory_symlink(made, link);
+  EXPECT_THROW(runToEnd(files.makePrivateDirectory(link)), FileError);
 }
 
 }  // namespace

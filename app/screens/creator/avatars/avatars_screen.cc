@@ -12,6 +12,7 @@
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
 #include "app/screens/creator/avatars/folder_grant_dialog.h"
 #include "app/screens/creator/avatars/sdk_help_dialog.h"
+#include "app/screens/creator/avatars/text_colours.h"
 #include "app/services/unity_controller.h"
 #include "engine/async/operation.h"
 #include "engine/net/http_client.h"
@@ -104,7 +105,18 @@ AvatarScreen::AvatarScreen()
   cards_.set_valign(Gtk::ALIGN_START);
   cards_.set_margin_bottom(96);  // the last card stays clear of the options
 
+  // Without the port, the Unity-side SDK would take its key from whoever
+  // holds it; the creator is told, in one line.
+  handoffNotice_.set_text("The Unity SDK cannot receive the key: another program holds port " +
+                          std::to_string(settings().handoffPort));
+  handoffNotice_.set_halign(Gtk::ALIGN_START);
+  handoffNotice_.set_line_wrap(false);
+  engine::setHorizontalMargins(handoffNotice_, 16);
+  paintText(handoffNotice_, kWarningOrange);
+  handoffNotice_.set_no_show_all(true);
+
   content_.pack_start(versionRow_, Gtk::PACK_SHRINK);
+  content_.pack_start(handoffNotice_, Gtk::PACK_SHRINK);
   content_.pack_start(empty_, Gtk::PACK_EXPAND_WIDGET);
   content_.pack_start(cards_, Gtk::PACK_EXPAND_WIDGET);
   refresh_.setContent(content_);
@@ -124,9 +136,11 @@ void AvatarScreen::initState() {
   refreshHandle_.showAfterFirstFrame();
   commandController_ = Gtk::EntryBuffer::create(SdkHelpDialog::kCommand);
   tasks().spawn(loadEditorNames());
+  userSubscription_ = userProvider().observe([this] { requestRedraw(); });
 }
 
 void AvatarScreen::dispose() {
+  userSubscription_ = {};
   // The dialogs read this page's state; they go with it.
   dialogHandle_.close();
   commandController_.reset();
@@ -152,6 +166,7 @@ engine::Task<void> AvatarScreen::reload() {
 
 void AvatarScreen::redraw() {
   showVersions();
+  handoffNotice_.set_visible(UnityController::handoffPortHeld());
   empty_.set_visible(avatars_.empty());
   cards_.set_visible(!avatars_.empty());
   showCards();
@@ -228,24 +243,34 @@ engine::Task<void> AvatarScreen::refreshAfter(engine::Operation<void> saved) {
 }
 
 engine::HttpRequest AvatarScreen::sdkDownloadRequest() {
-  return engine::HttpRequest::get(settings().apiBase + "/sdk/download/latest",
-                                  {{"x-api-session", User::instance().session}});
+  engine::HttpRequest request = engine::HttpRequest::get(settings().apiBase + "/sdk/download/latest",
+                                                         {{"x-api-session", User::instance().session}});
+  // A package of some hundred megabytes on a slow link takes a while.
+  request.totalLimit = settings().sdkDownloadTotalLimit;
+  return request;
 }
 
-std::string AvatarScreen::sdkPackagePath() {
+engine::Task<std::string> AvatarScreen::sdkPackagePath() {
   engine::Platform& platform = engine::Platform::instance();
   // A sandbox's temporary directory is its own: there the package goes to
   // the app's cache folder, which the editor on the host sees at the same
   // path.
-  if (platform.sandbox().sandboxed()) return platform.sandbox().hostVisibleCacheDirectory() + kSdkPackageName;
-  return platform.files().temporaryDirectory() + kSdkPackageName;
+  if (platform.sandbox().sandboxed()) co_return platform.sandbox().hostVisibleCacheDirectory() + kSdkPackageName;
+  engine::Files& files = platform.files();
+  const std::string shared = files.temporaryDirectory() + kSdkPackageName;
+  // Anyone can take a name in the temporary directory first; the package
+  // then goes where only this user can write, and the editor is told so.
+  if (co_await files.mayReplace(shared)) co_return shared;
+  const std::string folder = files.cacheDirectory() + kPrivatePackageFolder;
+  co_await files.makePrivateDirectory(folder);
+  co_return folder + kSdkPackageName;
 }
 
 engine::Task<std::optional<std::string>> AvatarScreen::downloadSdk() {
   // Streamed to a file beside the target and renamed over it once whole, so
   // the package is never held in memory and a failed download never leaves
   // a truncated package to import.
-  const std::string path = sdkPackagePath();
+  const std::string path = co_await sdkPackagePath();
   const engine::HttpResponse response =
       co_await engine::HttpClient::shared().download(sdkDownloadRequest(), path, kSdkPackageLimit);
   if (response.status != 200) co_return std::nullopt;

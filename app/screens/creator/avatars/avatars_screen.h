@@ -9,6 +9,8 @@
 //   │       │         refresh even when it is short)
 //   │       ├── versionRow_  "Unity Version: " versions_ (drop-down, "" first)
 //   │       │                help_ (round "?" button "SDK Help")
+//   │       ├── handoffNotice_ (one line, while another program holds the
+//   │       │                   key hand-off's port)
 //   │       ├── empty_ (centred column)                        (no records)
 //   │       │   ├── noAvatars_ "No avatars!" (large)
 //   │       │   └── hint_      "Create a avatar record via the '" ⋯ "' and '" + "' buttons"
@@ -43,6 +45,7 @@
 #include "app/widgets/refresh_handle.h"
 #include "engine/async/operation.h"
 #include "engine/async/task.h"
+#include "engine/state/subscription.h"
 #include "engine/ui/modal_handle.h"
 #include "engine/ui/page.h"
 
@@ -52,6 +55,9 @@ class AvatarScreen : public engine::Page {
  public:
   // The SDK package's name under the system's temporary directory.
   static constexpr const char* kSdkPackageName = "/vorn_sdk.unitypackage";
+  // The folder of this user's own, under the user's cache folder, that
+  // holds the package when the temporary directory's name is taken.
+  static constexpr const char* kPrivatePackageFolder = "/vorn-uploader";
   // The largest package downloaded: the SDK is a few hundred megabytes at
   // most; a reply beyond 2 GiB is no package and would only fill the disk.
   static constexpr std::uint64_t kSdkPackageLimit = std::uint64_t{2} << 30;
@@ -67,9 +73,12 @@ class AvatarScreen : public engine::Page {
   engine::Task<void> reload();
   // GET apiBase + "/sdk/download/latest" with the creator session.
   static engine::HttpRequest sdkDownloadRequest();
-  // The temporary directory + kSdkPackageName; in a sandbox, its
-  // host-visible cache folder + kSdkPackageName.
-  static std::string sdkPackagePath();
+  // Where the package goes: the temporary directory + kSdkPackageName, or,
+  // when that name cannot be ours (another user's file, a folder, a link,
+  // a folder we cannot write to), kSdkPackageName in a private folder of
+  // this user; in a sandbox, its host-visible cache folder +
+  // kSdkPackageName. The one place that chooses the path.
+  static engine::Task<std::string> sdkPackagePath();
   // Downloads the latest SDK package and writes it whole to
   // sdkPackagePath(); the path, or nothing when the service refused.
   static engine::Task<std::optional<std::string>> downloadSdk();
@@ -111,6 +120,7 @@ class AvatarScreen : public engine::Page {
   Gtk::ComboBoxText versions_;
   Gtk::Button help_;
   Gtk::Label helpMark_;
+  Gtk::Label handoffNotice_;
   Gtk::Box empty_;
   Gtk::Label noAvatars_;
   Gtk::Box hint_;
@@ -120,6 +130,9 @@ class AvatarScreen : public engine::Page {
   OptionsFloatingButton options_;
 
   engine::ModalHandle dialogHandle_;
+  // The account's announcements: a sign-in starts the hand-off listener
+  // again, which may find its port free or held.
+  engine::Subscription userSubscription_;
 };
 
 }  // namespace vorn

@@ -1,22 +1,21 @@
 #include "app/screens/creator/avatars/image_size.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-
+#include "app/widgets/thumbnail_pixels.h"
 #include "engine/async/worker.h"
 
 namespace vorn {
 namespace {
 
+// Read as a fetched thumbnail is: only PNG, JPEG and WebP, each by its own
+// decoder, refused beyond the thumbnail limit before the pixels are
+// allocated, so a chosen file never reaches the other installed loaders.
 std::optional<ImageSize> measureDecoded(const engine::Bytes& bytes) {
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  bool decoded = !bytes.empty() && gdk_pixbuf_loader_write(loader, bytes.data(), bytes.size(), nullptr);
-  // Closed whatever happened; a truncated picture fails here.
-  decoded = gdk_pixbuf_loader_close(loader, nullptr) && decoded;
-  GdkPixbuf* pixbuf = decoded ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr;
-  std::optional<ImageSize> size;
-  if (pixbuf != nullptr) size = ImageSize{gdk_pixbuf_get_width(pixbuf), gdk_pixbuf_get_height(pixbuf)};
-  g_object_unref(loader);
-  return size;
+  try {
+    PixbufPtr pixbuf = decodeThumbnailPixels(bytes.data(), bytes.size(), 0, 0);
+    return ImageSize{gdk_pixbuf_get_width(pixbuf.get()), gdk_pixbuf_get_height(pixbuf.get())};
+  } catch (const ThumbnailDecodeError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The size of a picture the creator chose, found by decoding it whole in a
-// worker thread, so a large file never holds up the page. A file that
-// does not decode as an image has no size.
+// worker thread, so a large file never holds up the page. It is read with
+// the limits of a fetched thumbnail (see app/widgets/thumbnail_pixels.h):
+// a file that is no PNG, JPEG or WebP within them has no size.
 #pragma once
 
 #include <optional>
@@ -16,7 +17,7 @@ struct ImageSize {
   bool operator==(const ImageSize&) const = default;
 };
 
-// Nothing when the bytes are not an image GdkPixbuf can read.
+// Nothing when the bytes are no picture that can be read within the limits.
 engine::Task<std::optional<ImageSize>> decodeImageSize(engine::Bytes bytes);
 
 }  // namespace vorn

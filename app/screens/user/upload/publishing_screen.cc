@@ -165,9 +165,9 @@ void PublishScreen::redraw() {
 void PublishScreen::dispose() { refreshCodes(codes_.handle()).detach(); }
 
 engine::Task<void> PublishScreen::getAvatarDetails() {
-  // A path would resolve "." and ".." to another address: refused here,
+  // An empty code, "." or ".." would name another address: refused here,
   // as an unknown code would be.
-  if (engine::isDotSegment(code_.code)) {
+  if (engine::isUnsafePathSegment(code_.code)) {
     reportDetailsFailed();
     co_return;
   }

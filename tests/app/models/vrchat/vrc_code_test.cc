@@ -229,8 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, VrcCodeRedeemTest,
                                            RedeemCase{"Hash", "a#b", "a%23b"},
                                            RedeemCase{"Percent", "100%", "100%25"},
                                            RedeemCase{"Spaces", " a b ", "%20a%20b%20"},
-                                           RedeemCase{"NonAscii", "ü€", "%C3%BC%E2%82%AC"},
-                                           RedeemCase{"Empty", "", ""}),
+                                           // "" is refused unsent (dot_segment_test.cc).
+                                           RedeemCase{"NonAscii", "ü€", "%C3%BC%E2%82%AC"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VrcCodeRequestTest, RedeemIsSentWhileSignedOutWithAnEmptySession) {

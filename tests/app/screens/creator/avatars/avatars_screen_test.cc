@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <gtkmm/comboboxtext.h>
+#include <gtkmm/label.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/screens/creator/avatars/edit_avatar_screen.h"
+#include "app/services/key_handoff_server.h"
+#include "app/services/unity_controller.h"
 #include "app/widgets/clipboard_field_widget.h"
 #include "creator_avatars_fixture.h"
 #include "doubles/fake_document_portal.h"
@@ -156,6 +162,40 @@ TEST_F(AvatarScreenTest, CreatingClosesTheDialogAtOnceAndRefreshesAfterTheAnswer
   EXPECT_EQ(page_->avatars().size(), 4u);
 }
 
+TEST_F(AvatarScreenTest, AHandoffPortHeldByAnotherProgramIsToldInOneLine) {
+  // Another program (another local user's, say) took the port first: the
+  // Unity-side SDK would get its key, not the creator's.
+  auto holder = std::make_unique<KeyHandoffServer>([] { return std::string("someone else's key\n1"); }, 0);
+  ASSERT_TRUE(holder->start());
+  const std::string port = std::to_string(holder->port());
+  listenOn(holder->port());
+  testing::internal::CaptureStdout();
+  signInCreator();
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_NE(output.find("127.0.0.1:" + port), std::string::npos) << output;  // the line stays
+
+  open();
+  const std::string notice = "The Unity SDK cannot receive the key: another program holds port " + port;
+  EXPECT_NE(findByText(window(), notice), nullptr);
+
+  // The other program goes; the next sign-in listens, and the line goes.
+  holder.reset();
+  signInCreator();
+  ASSERT_NE(UnityController::handoffPort(), 0);
+  EXPECT_TRUE(runUntil([&] { return findByText(window(), notice) == nullptr; }));
+}
+
+TEST_F(AvatarScreenTest, NoLineWhileTheHandoffListens) {
+  open();
+  EXPECT_NE(UnityController::handoffPort(), 0);
+  EXPECT_EQ(findByText(window(), "The Unity SDK cannot receive the key: another program holds port 0"), nullptr);
+  for (Gtk::Widget* widget : allWidgets(window())) {
+    if (auto* label = dynamic_cast<Gtk::Label*>(widget)) {
+      EXPECT_EQ(std::string(label->get_text()).find("another program holds port"), std::string::npos);
+    }
+  }
+}
+
 TEST_F(AvatarScreenTest, PrepareWithoutAVersionOnlyNamesTheAvatar) {
   open();
   pressOnCard("Prepare SDK", 1);
@@ -196,6 +236,51 @@ TEST_F(AvatarScreenTest, PrepareDownloadsImportsAndStartsTheEditor) {
   // The editor's SDK then asks for the key: it names the prepared avatar.
   EXPECT_EQ(launched[1].at("handoff").at("avatarId"), "103");
   EXPECT_EQ(launched[1].at("handoff").at("keyLength"), User::instance().apiKey.size());
+}
+
+TEST_F(AvatarScreenTest, APackageNameTakenInTheTemporaryFolderSendsThePackageToAPrivateFolder) {
+  // Each way the shared name may be unusable: another user's file (when
+  // this test may give one away), a folder, a link to elsewhere.
+  struct Case {
+    const char* name;
+    std::function<bool()> take;  // false: cannot be set up here
+  };
+  const std::string elsewhere = folder_.path() + "/elsewhere";
+  const std::vector<Case> cases = {
+      {"another user's file",
+       [&] {
+         std::ofstream(packagePath()) << "not ours";
+         return chown(packagePath().c_str(), 65534, 65534) == 0;
+       }},
+      {"a folder", [&] { return std::filesystem::create_directory(packagePath()); }},
+      {"a link", [&] {
+         std::filesystem::create_symlink(elsewhere, packagePath());
+         return true;
+       }},
+  };
+  open();
+  chooseVersion(kVersion);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(packagePath());
+    std::filesystem::remove_all(folder_.path() + "/home/.cache");
+    std::filesystem::remove_all(launchRecord());
+    if (!c.take()) continue;
+    chooser_->queueAnswer(projectFolder());
+    pressOnCard("Prepare SDK", 2);
+    ASSERT_TRUE(runUntil([&] { return launches().size() == 2; }));
+    // The editor imports the package from where it was written.
+    EXPECT_EQ(fileText(privatePackagePath()), standIn_.state().sdkPackage);
+    EXPECT_EQ(launches()[0].at("args").at(1), privatePackagePath());
+    const auto mode = std::filesystem::status(folder_.path() + "/home/.cache/vorn-uploader").permissions();
+    EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    // The name in the temporary folder is left as it was found.
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path() + "/tmp")) {
+      EXPECT_EQ(entry.path().string(), packagePath());
+    }
+  }
 }
 
 TEST_F(AvatarScreenTest, ARefusedDownloadStillOpensTheEditorWithoutImport) {

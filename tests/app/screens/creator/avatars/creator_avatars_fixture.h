@@ -27,11 +27,13 @@
 
 namespace vorn::test {
 
-// Real files; the temporary directory and HOME are the test's folder.
+// Real files; the temporary directory, the cache folder and HOME are the
+// test's folder.
 class FolderFiles : public engine::GioFiles {
  public:
   explicit FolderFiles(std::string folder) : folder_(std::move(folder)) {}
   std::string temporaryDirectory() override { return folder_ + "/tmp"; }
+  std::string cacheDirectory() override { return folder_ + "/home/.cache"; }
   std::optional<std::string> environment(std::string name) override {
     if (name == "HOME") return folder_ + "/home";
     return GioFiles::environment(name);
@@ -92,6 +94,8 @@ class CreatorAvatarsTest : public ScreenTest {
   std::string editorProgram() const { return editorsFolder() + "/" + kVersion + "/Editor/Unity"; }
   std::string projectFolder() const { return folder_.path() + "/project"; }
   std::string packagePath() const { return folder_.path() + "/tmp/vorn_sdk.unitypackage"; }
+  // Where the package goes when the temporary directory's name is taken.
+  std::string privatePackagePath() const { return folder_.path() + "/home/.cache/vorn-uploader/vorn_sdk.unitypackage"; }
   std::string launchRecord() const { return editorsFolder() + "/" + kVersion + "/launches.jsonl"; }
 
   // The launches the editor stand-in recorded, one JSON object each.

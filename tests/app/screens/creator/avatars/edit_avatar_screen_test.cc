@@ -7,11 +7,14 @@
 #include <gtkmm/switch.h>
 
 #include <array>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/widgets/crafted_images.h"
+#include "app/widgets/crafted_webp.h"
 #include "app/widgets/widget_host_page.h"
 #include "engine/net/http_client.h"
 #include "creator_avatars_fixture.h"
@@ -333,6 +336,33 @@ TEST_F(AvatarEditTest, CancelledOrUnreadableChoicesDoNothing) {
   EXPECT_EQ(navigator().openDialogs(), 0u);
   EXPECT_TRUE(uploads(101).empty());
   EXPECT_FALSE(page_->uploading());
+}
+
+TEST_F(AvatarEditTest, AChosenFileIsReadWithTheThumbnailDecoderAndItsLimits) {
+  // Each would pass for 1200 x 900 with the desktop's loaders: an SVG, and
+  // a BMP, read by loaders that network thumbnails never reach; a PNG
+  // that declares a size beyond the limit is refused before its pixels.
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"vector.png", R"(<svg xmlns="http://www.w3.org/2000/svg" width="1200" height="900"/>)"},
+      {"bitmap.png", pictureAs("bmp", 1200, 900)},
+      {"huge.png", pngDeclaring(20000, 20000)},
+  };
+  open(101);
+  for (const auto& [name, bytes] : files) {
+    const std::string path = folder_.path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    chooser_->queueAnswer(path);
+    press("Upload Thumbnail");
+  }
+  ASSERT_TRUE(runUntil([&] { return chooser_->requests().size() == files.size() && chooser_->unusedAnswers() == 0; }));
+  // A WebP of the right size is read like the PNG it stands beside.
+  const std::string webp = folder_.path() + "/thumbnail.webp.png";
+  std::ofstream(webp, std::ios::binary) << webpStill(1200, 900);
+  chooser_->queueAnswer(webp);
+  press("Upload Thumbnail");
+  ASSERT_TRUE(runUntil([&] { return !uploads(101).empty(); }));
+  EXPECT_EQ(uploads(101).size(), 1u);
+  EXPECT_EQ(navigator().openDialogs(), 0u);
 }
 
 TEST_F(AvatarEditTest, TheThumbnailRequestAsData) {

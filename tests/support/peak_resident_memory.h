@@ -1,0 +1,34 @@
+// The highest resident memory of this process since a point in time: what
+// a burst of allocation costs even when it is freed before anyone looks.
+//
+//   ASSERT_TRUE(test::startPeakResidentMemory());
+//   const long before = test::residentKib();
+//   ...
+//   const long rise = test::peakResidentKib() - before;
+#pragma once
+
+#include <fstream>
+#include <string>
+
+namespace vorn::test {
+
+// Starts the peak again from the resident memory of now (Linux 4.0 on);
+// false where the kernel does not offer it.
+inline bool startPeakResidentMemory() {
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  clear.flush();
+  return static_cast<bool>(clear);
+}
+
+// The highest resident memory since the last start, in KiB (0 if unknown).
+inline long peakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+}  // namespace vorn::test
