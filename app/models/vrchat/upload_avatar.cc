@@ -277,8 +277,8 @@ engine::Task<std::optional<AvatarOnVrchat>> UploadAvatar::findAvatar(const VrcAv
   }
   AvatarOnVrchat found{true, false};
   if (std::optional<engine::JsonReader> packages = reader.optionalArray("unityPackages")) {
-    for (const engine::JsonReader& package : packages->elements()) {
-      if (package.optionalString("platform") == std::optional<std::string>("android")) found.hasAndroid = true;
+    for (std::size_t i = 0; i < packages->size(); ++i) {
+      if (packages->at(i).optionalString("platform") == std::optional<std::string>("android")) found.hasAndroid = true;
     }
   }
   co_return found;
