@@ -151,13 +151,8 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
   co_await record();
   advance();
 
-  co_return co_await applyAndroidAndRefresh();
-}
-
-engine::Task<std::optional<std::string>> PublishRun::applyAndroidAndRefresh() {
-  // A multiplatform avatar gets its Android bundle attached, unless an
-  // earlier try did.
-  if (avatar_.platform == 2 && !journal_.androidApplied) {
+  // A multiplatform avatar gets its Android bundle attached.
+  if (avatar_.platform == 2) {
     status("Applying android avatar");
     onError(kAndroidFailed);
     if (!androidBundle_) co_return kAndroidFailed;
@@ -236,7 +231,20 @@ engine::Task<std::optional<std::string>> PublishRun::finishFromJournal() {
   }
   advance();
 
-  co_return co_await applyAndroidAndRefresh();
+  if (multiplatform && !journal_.androidApplied) {
+    status("Applying android avatar");
+    onError(kAndroidFailed);
+    if (!androidBundle_) co_return kAndroidFailed;
+    if (!co_await UploadAvatar::updateAvatar(avatar_, *androidBundle_)) co_return kAndroidFailed;
+    journal_.androidApplied = true;
+    co_await record();
+    advance();
+  }
+
+  co_await forgetJournal();
+  co_await refreshCodes();
+  advance();
+  co_return std::nullopt;
 }
 
 engine::Task<bool> PublishRun::codeUsed() {

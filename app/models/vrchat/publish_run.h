@@ -91,8 +91,6 @@ class PublishRun {
   engine::Task<std::optional<std::string>> newRunOrFinish();
   engine::Task<std::optional<std::string>> steps();
   engine::Task<std::optional<std::string>> finishFromJournal();
-  // The steps after the avatar record, the same for a run and a finish.
-  engine::Task<std::optional<std::string>> applyAndroidAndRefresh();
   engine::Task<FileResult> publishFile(VrcFile& file, const FilePlan& plan, PublishJournal::FileEntry& entry);
   engine::Task<std::optional<std::string>> publishPart(const VrcFile& file, const PartPlan& plan,
                                                        PublishJournal::FileEntry& entry);
