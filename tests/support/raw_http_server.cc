@@ -11,17 +11,24 @@ struct RawHttpServer::Connection {
   char buffer[1024];
 };
 
-RawHttpServer::RawHttpServer(std::string reply)
-    : service_(g_socket_service_new()), cancellable_(g_cancellable_new()), reply_(std::move(reply)) {
+guint16 listenOnLoopback(GSocketListener* listener) {
   GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
   GSocketAddress* where = g_inet_socket_address_new(loopback, 0);
   GSocketAddress* bound = nullptr;
-  g_socket_listener_add_address(G_SOCKET_LISTENER(service_), where, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
-                                nullptr, &bound, nullptr);
-  port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-  g_object_unref(bound);
+  guint16 port = 0;
+  if (g_socket_listener_add_address(listener, where, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP, nullptr, &bound,
+                                    nullptr)) {
+    port = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
+    g_object_unref(bound);
+  }
   g_object_unref(where);
   g_object_unref(loopback);
+  return port;
+}
+
+RawHttpServer::RawHttpServer(std::string reply)
+    : service_(g_socket_service_new()), cancellable_(g_cancellable_new()), reply_(std::move(reply)) {
+  port_ = listenOnLoopback(G_SOCKET_LISTENER(service_));
   g_signal_connect(service_, "incoming", G_CALLBACK(&RawHttpServer::onIncoming), this);
   g_socket_service_start(service_);
 }

@@ -16,6 +16,10 @@
 
 namespace vorn::test {
 
+// Adds a listening address on 127.0.0.1 with a port of the system's
+// choosing to `listener`; that port.
+guint16 listenOnLoopback(GSocketListener* listener);
+
 class RawHttpServer {
  public:
   // `reply` is written whole after each request's head (default: 200, no body).

@@ -19,6 +19,7 @@
 #include "engine/net/tcp_keep_alive.h"
 #include "support/local_http_server.h"
 #include "support/pump.h"
+#include "support/raw_http_server.h"
 #include "vorn/build_settings.h"
 
 namespace vorn::engine {
@@ -48,15 +49,7 @@ std::string failureOf(HttpClient& client, HttpRequest request) {
 class SilentListener {
  public:
   SilentListener() : service_(g_socket_service_new()) {
-    GInetAddress* loopback = g_inet_address_new_loopback(G_SOCKET_FAMILY_IPV4);
-    GSocketAddress* where = g_inet_socket_address_new(loopback, 0);
-    GSocketAddress* bound = nullptr;
-    g_socket_listener_add_address(G_SOCKET_LISTENER(service_), where, G_SOCKET_TYPE_STREAM, G_SOCKET_PROTOCOL_TCP,
-                                  nullptr, &bound, nullptr);
-    port_ = g_inet_socket_address_get_port(G_INET_SOCKET_ADDRESS(bound));
-    g_object_unref(bound);
-    g_object_unref(where);
-    g_object_unref(loopback);
+    port_ = test::listenOnLoopback(G_SOCKET_LISTENER(service_));
     g_signal_connect(service_, "incoming", G_CALLBACK(&SilentListener::onIncoming), this);
     g_socket_service_start(service_);
   }
