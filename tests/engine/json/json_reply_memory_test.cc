@@ -29,7 +29,7 @@ std::string longArrayReply() {
 }
 
 TEST(JsonReplyMemoryTest, ALongArrayCostsAtMostFourTimesItsSizeToRead) {
-  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator keeps its own books";
+  if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer has an allocator of its own";
   const std::string reply = longArrayReply();
   ASSERT_TRUE(startPeakResidentMemory());
   const long before = residentKib();
