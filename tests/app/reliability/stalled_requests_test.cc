@@ -96,7 +96,6 @@ class StalledRequestsTest : public ScreenTest {
   engine::HttpLimits previousLimits_ = engine::HttpLimits::fromBuild();
 };
 
-
 struct StallCase {
   const char* name;
   const char* service;

@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kAbout = "You are about to redeem this code to";
 constexpr const char* kUnable = "Unable to process upload";
 
-
 class LinkUploadScreenTest : public BuyerScreenTest {
  protected:
   void SetUp() override {

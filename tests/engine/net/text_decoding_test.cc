@@ -12,7 +12,6 @@ namespace {
 
 using test::bytesOf;
 
-
 struct CharsetCase {
   const char* name;
   std::string contentType;

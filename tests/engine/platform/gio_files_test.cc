@@ -41,7 +41,6 @@ std::vector<std::string> readdirOrder(const std::string& folder) {
   return names;
 }
 
-
 class GioFilesTest : public ::testing::Test {
  protected:
   test::TemporaryFolder folder;

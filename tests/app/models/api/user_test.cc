@@ -13,7 +13,6 @@
 namespace vorn::test {
 namespace {
 
-
 class UserTest : public AccountTest {
  protected:
   void SetUp() override {

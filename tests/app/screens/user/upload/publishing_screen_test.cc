@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kUploaded = "Avatar has been uploaded";
 
-
 class PublishScreenTest : public BuyerScreenTest {
  protected:
   void SetUp() override {

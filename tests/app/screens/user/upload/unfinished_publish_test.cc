@@ -26,7 +26,6 @@ namespace {
 constexpr const char* kCode = "FIN-DRAK-1";
 constexpr const char* kAvatarFailed = "Failed to create avatar";
 
-
 class UnfinishedPublishTest : public BuyerScreenTest {
  protected:
   void SetUp() override {

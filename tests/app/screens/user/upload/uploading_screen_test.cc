@@ -31,7 +31,6 @@ namespace {
 
 constexpr const char* kWarning = "Do not close or hide the app or you risk loosing your upload";
 
-
 class UploadingScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
