@@ -121,7 +121,9 @@ TEST_F(DiscoveryScreenTest, ATapOpensTheStorePageAndOnlyThere) {
   // By keyboard: the focused card opens on Enter.
   AvatarDiscoveryCard* first = card("Aurora Fox");
   first->grab_focus();
-  ASSERT_TRUE(first->has_focus());
+  // The window's focus widget: whether the window itself has the display's
+  // focus depends on the other tests' windows on the same display.
+  ASSERT_TRUE(first->is_focus());
   sendKey(window(), GDK_KEY_Return);
   ASSERT_TRUE(runUntil([&] { return urlOpener_->opened().size() == 2; }));
   EXPECT_EQ(urlOpener_->opened()[1], "https://store.example/aurora");

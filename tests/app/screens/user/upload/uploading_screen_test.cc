@@ -332,7 +332,7 @@ TEST_F(UploadingScreenTest, FailureLinesAndExitWearTheErrorColours) {
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(bar->is_visible());
   // Keyboard users land on the way out.
-  EXPECT_TRUE(exit->has_focus());
+  EXPECT_TRUE(exit->is_focus());
   engine::ThemeManager::instance().stop();
 }
 
