@@ -67,33 +67,21 @@ void DiscoveryScreen::redraw() {
 
   if (shownListing_ == listing_) return;
   shownListing_ = listing_;
-  entries_ = entriesOf(avatars_);
-  grid_.setItems(entries_.size(), [this](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
-    const Entry& entry = entries_[index];
-    return std::make_unique<AvatarDiscoveryCard>(entry.name, entry.id, entry.url);
+  // The service sends a text "name" and an integer "id" with every entry;
+  // one without them cannot make a card and is left out. An entry without
+  // a text "url" has no store page.
+  carded_.clear();
+  for (std::size_t i = 0; i < avatars_.size(); ++i) {
+    if (avatars_[i].name && avatars_[i].id) carded_.push_back(i);
+  }
+  grid_.setItems(carded_.size(), [this](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
+    const Avatar::DiscoveryEntry& entry = avatars_[carded_[index]];
+    return std::make_unique<AvatarDiscoveryCard>(*entry.name, *entry.id, entry.url);
   });
 }
 
-std::vector<DiscoveryScreen::Entry> DiscoveryScreen::entriesOf(const std::vector<engine::Json>& avatars) {
-  // The service sends a text "name" and an integer "id" with every entry;
-  // one without them cannot make a card and is left out. "url" is a text
-  // or null; anything else counts as no store page.
-  std::vector<Entry> entries;
-  entries.reserve(avatars.size());
-  for (const engine::Json& avatar : avatars) {
-    const auto name = avatar.find("name");
-    const auto id = avatar.find("id");
-    if (name == avatar.end() || !name->is_string() || id == avatar.end() || !id->is_number_integer()) continue;
-    Entry entry{name->get<std::string>(), id->get<std::int64_t>(), std::nullopt};
-    const auto url = avatar.find("url");
-    if (url != avatar.end() && url->is_string()) entry.url = url->get<std::string>();
-    entries.push_back(std::move(entry));
-  }
-  return entries;
-}
-
 engine::Task<void> DiscoveryScreen::refresh() {
-  std::vector<engine::Json> listed = co_await Avatar::discover(shuffle_);
+  std::vector<Avatar::DiscoveryEntry> listed = co_await Avatar::discover(shuffle_);
   if (!mounted()) co_return;
   avatars_ = std::move(listed);
   ++listing_;

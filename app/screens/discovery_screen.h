@@ -21,17 +21,14 @@
 #include <gtkmm/image.h>
 #include <gtkmm/overlay.h>
 
-#include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
+#include "app/models/api/avatar.h"
 #include "app/widgets/card_grid.h"
 #include "app/widgets/material_refresh.h"
 #include "app/widgets/options_floating_button.h"
 #include "app/widgets/refresh_handle.h"
 #include "engine/async/task.h"
-#include "engine/json/json.h"
 #include "engine/ui/page.h"
 
 namespace vorn {
@@ -50,30 +47,24 @@ class DiscoveryScreen : public engine::Page {
   // setting; while the page is still shown it replaces the cards.
   engine::Task<void> refresh();
 
-  const std::vector<engine::Json>& avatars() const { return avatars_; }
+  const std::vector<Avatar::DiscoveryEntry>& avatars() const { return avatars_; }
   bool shuffle() const { return shuffle_; }
   CardGrid& grid() { return grid_; }
   MaterialRefresh& refreshView() { return refresh_; }
 
  private:
-  // What a card shows of one listed entry.
-  struct Entry {
-    std::string name;
-    std::int64_t id;
-    std::optional<std::string> url;
-  };
-  static std::vector<Entry> entriesOf(const std::vector<engine::Json>& avatars);
   void toggleShuffle();
 
   // State.
-  std::vector<engine::Json> avatars_;
+  std::vector<Avatar::DiscoveryEntry> avatars_;
   bool shuffle_ = false;
   RefreshHandle refreshHandle_;
   // Which listing the grid shows, so a redraw for another reason (the
   // shuffle colour, the refresh state) keeps the cards as they are.
   int listing_ = 0;
   int shownListing_ = 0;
-  std::vector<Entry> entries_;
+  // The places in avatars_ of the entries that make a card, in order.
+  std::vector<std::size_t> carded_;
 
   // Widgets.
   Gtk::Overlay root_;

@@ -7,6 +7,9 @@
 //   const long rise = test::peakResidentKib() - before;
 #pragma once
 
+#include <malloc.h>
+
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -29,6 +32,19 @@ inline long peakResidentKib() {
     if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
   }
   return 0;
+}
+
+// How many times `size` running `work` raised this process's peak memory
+// (a high-water mark: what `work` held counts even after it was freed).
+// Memory that earlier work freed is handed back first, so it is not
+// counted as room that `work` found.
+template <typename Work>
+double peakCostTimes(std::size_t size, Work work) {
+  malloc_trim(0);
+  if (!startPeakResidentMemory()) return -1;
+  const long before = residentKib();
+  work();
+  return static_cast<double>(peakResidentKib() - before) * 1024 / static_cast<double>(size);
 }
 
 }  // namespace vorn::test

@@ -1,10 +1,12 @@
 #include "app/models/api/avatar.h"
 
+#include <limits>
 #include <string>
 
 #include "app/constants.h"
 #include "app/models/api/user.h"
 #include "engine/json/json_error.h"
+#include "engine/json/json_list.h"
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
@@ -41,6 +43,17 @@ AvatarVariants readVariants(const engine::JsonReader& record) {
   return variants;
 }
 
+// An integer that fits an int64, or nothing.
+std::optional<std::int64_t> wholeNumber(const engine::Json& value) {
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<std::uint64_t>();
+    if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    return static_cast<std::int64_t>(number);
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  return std::nullopt;
+}
+
 }  // namespace
 
 Avatar Avatar::fromJson(const engine::Json& json) {
@@ -58,18 +71,14 @@ Avatar Avatar::fromJson(const engine::Json& json) {
   return avatar;
 }
 
-std::vector<Avatar> Avatar::fromList(const engine::Json& json) {
-  if (!json.is_array()) throw engine::JsonError("the listing is not an array");
-  std::vector<Avatar> avatars;
-  avatars.reserve(json.size());
-  for (std::size_t i = 0; i < json.size(); ++i) {
+std::vector<Avatar> Avatar::fromList(std::string_view text) {
+  return engine::readJsonList(text, [](const engine::JsonReader& element) {
     try {
-      avatars.push_back(fromJson(json[i]));
+      return fromJson(element.value());
     } catch (const engine::JsonError& error) {
-      throw engine::JsonError("[" + std::to_string(i) + "] " + error.what());
+      throw engine::JsonError(element.path() + " " + error.what());
     }
-  }
-  return avatars;
+  });
 }
 
 engine::Json Avatar::toJson() const {
@@ -109,7 +118,7 @@ engine::HttpRequest Avatar::updateRequest() const {
 engine::Task<std::vector<Avatar>> Avatar::getMyAvatars() {
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(listRequest());
   if (response.status != 200) co_return std::vector<Avatar>{};
-  co_return fromList(engine::parseJson(response.text()));
+  co_return fromList(response.text());
 }
 
 engine::Task<bool> Avatar::addAvatar() {
@@ -129,17 +138,22 @@ engine::HttpRequest Avatar::discoverRequest(bool random) {
   return engine::HttpRequest::get(settings().apiBase + "/discover" + (random ? "?random" : ""));
 }
 
-engine::Task<std::vector<engine::Json>> Avatar::discover(bool random) {
+engine::Task<std::vector<Avatar::DiscoveryEntry>> Avatar::discover(bool random) {
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(discoverRequest(random));
-  if (response.status != 200) co_return std::vector<engine::Json>{};
-  engine::Json document = engine::parseJson(response.text());
-  if (!document.is_array()) throw engine::JsonError("the listing is not an array");
-  for (std::size_t i = 0; i < document.size(); ++i) {
-    if (!document[i].is_object()) throw engine::JsonError("[" + std::to_string(i) + "] is not an object");
-  }
-  // The entries are taken out of the document, not copied: a long listing
-  // is held once.
-  co_return std::move(document.get_ref<engine::Json::array_t&>());
+  if (response.status != 200) co_return std::vector<DiscoveryEntry>{};
+  co_return readListing(response.text());
+}
+
+std::vector<Avatar::DiscoveryEntry> Avatar::readListing(std::string_view text) {
+  return engine::readJsonList(text, [](const engine::JsonReader& entry) {
+    const engine::Json& object = entry.value();
+    if (!object.is_object()) throw engine::JsonError(entry.path() + " is not an object");
+    DiscoveryEntry read;
+    if (auto name = object.find("name"); name != object.end() && name->is_string()) read.name = name->get<std::string>();
+    if (auto id = object.find("id"); id != object.end()) read.id = wholeNumber(*id);
+    if (auto url = object.find("url"); url != object.end() && url->is_string()) read.url = url->get<std::string>();
+    return read;
+  });
 }
 
 }  // namespace vorn

@@ -15,7 +15,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/models/api/avatar_tags.h"
@@ -45,8 +47,9 @@ class Avatar {
   // counts as missing), "platform" must be 0, 1 or 2. Tag texts that are not
   // known are dropped. Throws engine::JsonError naming the key.
   static Avatar fromJson(const engine::Json& json);
-  // A whole array of records; one bad record fails it.
-  static std::vector<Avatar> fromList(const engine::Json& json);
+  // A reply that is an array of records, read a record at a time; one bad
+  // record fails it.
+  static std::vector<Avatar> fromList(std::string_view text);
   // The record as the service takes it back: "id", "name", "shopify",
   // "gumroad", "jinxxy", "url", "platform", "variants" (every key),
   // "tags".
@@ -76,10 +79,23 @@ class Avatar {
   // no session and no other header of ours.
   static engine::HttpRequest discoverRequest(bool random);
 
-  // The listing. Another status than 200 gives an empty list; a reply that
-  // is not an array of objects fails the task (engine::JsonError), as does
-  // a transport failure (engine::TransportError).
-  static engine::Task<std::vector<engine::Json>> discover(bool random);
+  // One entry of the public listing, as far as a card can use it: "name"
+  // and "url" when they are texts, "id" when it is an integer. The other
+  // keys are not kept, so a long listing costs little more than its text.
+  struct DiscoveryEntry {
+    std::optional<std::string> name;
+    std::optional<std::int64_t> id;
+    std::optional<std::string> url;
+    bool operator==(const DiscoveryEntry&) const = default;
+  };
+
+  // The listing, in the service's order. Another status than 200 gives an
+  // empty list; a reply that is not an array of objects fails the task
+  // (engine::JsonError), as does a transport failure
+  // (engine::TransportError).
+  static engine::Task<std::vector<DiscoveryEntry>> discover(bool random);
+  // The entries of a listing reply's text; throws engine::JsonError.
+  static std::vector<DiscoveryEntry> readListing(std::string_view text);
 
   bool operator==(const Avatar&) const = default;
 };

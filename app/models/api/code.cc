@@ -4,6 +4,7 @@
 
 #include "app/constants.h"
 #include "app/models/api/user.h"
+#include "engine/json/json_list.h"
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
 #include "engine/net/percent_encoding.h"
@@ -109,16 +110,15 @@ AvatarCodeList AvatarCodeList::fromJson(const engine::JsonReader& json) {
   return read;
 }
 
-std::vector<std::shared_ptr<AvatarCodeList>> AvatarCodeList::fromJsonList(const engine::JsonReader& json) {
-  return json.list(
+std::vector<std::shared_ptr<AvatarCodeList>> AvatarCodeList::fromJsonList(std::string_view text) {
+  return engine::readJsonList(text,
       [](const engine::JsonReader& element) { return std::make_shared<AvatarCodeList>(fromJson(element)); });
 }
 
 engine::Task<std::vector<std::shared_ptr<AvatarCodeList>>> Code::getCodes(std::int64_t limit) {
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(getCodesRequest(limit));
   if (response.status != 200) co_return std::vector<std::shared_ptr<AvatarCodeList>>{};
-  const engine::Json list = engine::parseJson(response.text());
-  co_return AvatarCodeList::fromJsonList(engine::JsonReader(list));
+  co_return AvatarCodeList::fromJsonList(response.text());
 }
 
 engine::Task<std::shared_ptr<Code>> Code::lookupCode(std::string code) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/async/task.h"
@@ -70,7 +71,8 @@ class AvatarCodeList {
 
   static AvatarCodeList fromJson(const engine::Json& json);
   static AvatarCodeList fromJson(const engine::JsonReader& json);
-  static std::vector<std::shared_ptr<AvatarCodeList>> fromJsonList(const engine::JsonReader& json);
+  // A reply that is an array of avatars' code lists, read one at a time.
+  static std::vector<std::shared_ptr<AvatarCodeList>> fromJsonList(std::string_view text);
 
   // Asks the service to mark every code of this avatar unused; true on 200.
   // The records here stay as they are (pages reload).

@@ -4,7 +4,7 @@
 
 #include "app/constants.h"
 #include "app/models/vrchat/vrc_user.h"
-#include "engine/json/json_text.h"
+#include "engine/json/json_list.h"
 #include "engine/net/http_client.h"
 #include "engine/net/percent_encoding.h"
 
@@ -50,9 +50,9 @@ VrcCode VrcCode::fromJson(const engine::JsonReader& json) {
   return read;
 }
 
-std::vector<VrcCode> VrcCode::fromJsonList(const engine::Json& json) {
-  if (json.is_null()) return {};
-  return engine::JsonReader(json).list([](const engine::JsonReader& code) { return fromJson(code); });
+std::vector<VrcCode> VrcCode::fromJsonList(std::string_view text) {
+  return engine::readJsonList(
+      text, [](const engine::JsonReader& code) { return fromJson(code); }, engine::ListRoot::nullIsEmpty);
 }
 
 engine::Task<std::vector<VrcCode>> VrcCode::myCodes() {
@@ -62,7 +62,7 @@ engine::Task<std::vector<VrcCode>> VrcCode::myCodes() {
   // The list, read whole.
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(myCodesRequest());
   if (response.status != 200) co_return std::vector<VrcCode>{};
-  co_return fromJsonList(engine::parseJson(response.text()));
+  co_return fromJsonList(response.text());
 }
 
 engine::Task<bool> VrcCode::redeem(std::string code) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/async/task.h"
@@ -47,8 +48,9 @@ class VrcCode {
   // throws engine::JsonError naming it; a list fails as a whole.
   static VrcCode fromJson(const engine::Json& json);
   static VrcCode fromJson(const engine::JsonReader& code);
-  // Null gives an empty list.
-  static std::vector<VrcCode> fromJsonList(const engine::Json& json);
+  // A reply that is an array of codes, read one at a time; null gives an
+  // empty list.
+  static std::vector<VrcCode> fromJsonList(std::string_view text);
 
   // The buyer's redeemed codes; empty while signed out (nothing is sent)
   // and on any refusal.

@@ -159,11 +159,10 @@ TEST(AvatarRecordTest, WritesTheKeysInTheServicesOrder) {
 
 TEST(AvatarRecordTest, AListIsReadAsAWhole) {
   const std::string good = recordText();
-  EXPECT_EQ(Avatar::fromList(engine::parseJson("[" + good + "," + good + "]")).size(), 2u);
-  EXPECT_TRUE(Avatar::fromList(engine::parseJson("[]")).empty());
-  EXPECT_THROW(Avatar::fromList(engine::parseJson("[" + good + "," + recordText("url", "null") + "]")),
-               engine::JsonError);
-  EXPECT_THROW(Avatar::fromList(engine::parseJson("{}")), engine::JsonError);
+  EXPECT_EQ(Avatar::fromList("[" + good + "," + good + "]").size(), 2u);
+  EXPECT_TRUE(Avatar::fromList("[]").empty());
+  EXPECT_THROW(Avatar::fromList("[" + good + "," + recordText("url", "null") + "]"), engine::JsonError);
+  EXPECT_THROW(Avatar::fromList("{}"), engine::JsonError);
 }
 
 class AvatarCallsTest : public AccountTest {

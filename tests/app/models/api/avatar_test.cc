@@ -50,16 +50,28 @@ TEST_F(AvatarDiscoverTest, TheRequestIsAPlainGetWithAnOptionalRandomFlag) {
   }
 }
 
-TEST_F(AvatarDiscoverTest, TheListingComesInTheServicesOrderWithEveryKey) {
-  const std::vector<engine::Json> entries = runToEnd(Avatar::discover(false));
+TEST_F(AvatarDiscoverTest, TheListingComesInTheServicesOrder) {
+  const std::vector<Avatar::DiscoveryEntry> entries = runToEnd(Avatar::discover(false));
   // The seed: its public records first, then the other makers' entries.
   std::vector<std::string> names;
-  for (const engine::Json& entry : entries) names.push_back(entry.at("name").get<std::string>());
+  for (const Avatar::DiscoveryEntry& entry : entries) names.push_back(entry.name.value_or("<none>"));
   EXPECT_EQ(names, (std::vector<std::string>{"Aurora Fox", "Cinder Drake", "Lumen Cat", "Harbor Golem", "Moss Sprite",
                                              "Nameless Wisp"}));
-  EXPECT_EQ(entries[0].at("id"), 101);
-  EXPECT_EQ(entries[0].at("creator"), "demo-creator");  // extra keys are kept as they came
-  EXPECT_TRUE(entries[5].at("url").is_null());
+  EXPECT_EQ(entries[0].id, 101);
+  EXPECT_FALSE(entries[5].url.has_value());
+}
+
+TEST_F(AvatarDiscoverTest, AnEntryKeepsWhatACardCanUse) {
+  using Entry = Avatar::DiscoveryEntry;
+  injectFault("api", "GET", "/discover", 200,
+              R"([{"id":7,"name":"A","url":"https://store.example/a","creator":"x","tags":[1,2]},)"
+              R"({"id":"7","name":3,"url":5},)"
+              R"({"id":18446744073709551615,"name":null,"url":null},)"
+              R"({"id":-2,"url":""},)"
+              R"({"id":2.5}])");
+  EXPECT_EQ(runToEnd(Avatar::discover(false)),
+            (std::vector<Entry>{Entry{"A", 7, "https://store.example/a"}, Entry{}, Entry{},
+                                Entry{std::nullopt, -2, ""}, Entry{}}));
 }
 
 TEST_F(AvatarDiscoverTest, RepliesAndTheirOutcomes) {

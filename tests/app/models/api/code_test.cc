@@ -138,11 +138,10 @@ TEST(AvatarCodeListReaderTest, ReadsTheAvatarAndItsCodesOrFailsWhole) {
 }
 
 TEST(AvatarCodeListReaderTest, KeepsTheOrderAndTellsTheShapesApart) {
-  const engine::Json json = engine::parseJson(
+  const std::vector<std::shared_ptr<AvatarCodeList>> lists = AvatarCodeList::fromJsonList(
       std::string(R"([{"id":2,"name":"B","codes":[)") + kFlat +
       R"(,{"code":{"id":18,"code":"AURO-2","created":"x","used":false,"user":""},"avatar":{"name":"B"}}],"count":2},)"
       R"({"id":1,"name":"A","count":0}])");
-  const std::vector<std::shared_ptr<AvatarCodeList>> lists = AvatarCodeList::fromJsonList(engine::JsonReader(json));
   ASSERT_EQ(lists.size(), 2u);
   EXPECT_EQ(lists[0]->id, 2);
   EXPECT_EQ(lists[1]->id, 1);

@@ -120,12 +120,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "uploads[0].finished"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(VrcCodeListTest, NullGivesAnEmptyList) { EXPECT_TRUE(VrcCode::fromJsonList(engine::Json()).empty()); }
+TEST(VrcCodeListTest, NullGivesAnEmptyList) { EXPECT_TRUE(VrcCode::fromJsonList("null").empty()); }
 
 TEST(VrcCodeListTest, ReadsEveryElementInOrder) {
-  const std::vector<VrcCode> codes = VrcCode::fromJsonList(engine::parseJson(
+  const std::vector<VrcCode> codes = VrcCode::fromJsonList(
       R"([{"id":1,"code":"A","created":"c","used":false,"avatar":{"name":"n","id":2}},)"
-      R"({"id":2,"code":"B","created":"c","used":true,"avatar":{"name":"m","id":3},"uploads":[]}])"));
+      R"({"id":2,"code":"B","created":"c","used":true,"avatar":{"name":"m","id":3},"uploads":[]}])");
   ASSERT_EQ(codes.size(), 2u);
   EXPECT_EQ(codes[0].code, "A");
   EXPECT_EQ(codes[1].code, "B");
@@ -133,14 +133,14 @@ TEST(VrcCodeListTest, ReadsEveryElementInOrder) {
 }
 
 TEST(VrcCodeListTest, OneBadElementFailsTheWholeList) {
-  EXPECT_THROW(VrcCode::fromJsonList(engine::parseJson(
+  EXPECT_THROW(VrcCode::fromJsonList(
                    R"([{"id":1,"code":"A","created":"c","used":false,"avatar":{"name":"n","id":2}},)"
-                   R"({"id":2,"code":"B","used":null,"created":"c","avatar":{"name":"m","id":3}}])")),
+                   R"({"id":2,"code":"B","used":null,"created":"c","avatar":{"name":"m","id":3}}])"),
                engine::JsonError);
 }
 
 TEST(VrcCodeListTest, AnObjectIsNotAList) {
-  EXPECT_THROW(VrcCode::fromJsonList(engine::parseJson(R"({"codes":[]})")), engine::JsonError);
+  EXPECT_THROW(VrcCode::fromJsonList(R"({"codes":[]})"), engine::JsonError);
 }
 
 TEST(VrcCodeEqualityTest, SameCodeTextIsEqualWhateverElseDiffers) {
