@@ -2,9 +2,9 @@
 # Runs every test program whole, N times (default 20), each time in a new
 # random order (GoogleTest's --gtest_shuffle with its own seed), to find
 # tests that pass only in one order, leave a listener, source, window or
-# process-wide state behind, or race. Each lane runs in a private session
-# of its own (scripts/with-session.sh); the keyring tests are left out, as
-# in the sanitizer shards. GLib warnings fail their test in every program.
+# process-wide state behind, or race. The lanes run side by side in one
+# private session (scripts/with-session.sh); the keyring tests are left out,
+# as in the sanitizer shards. GLib warnings fail their test in every program.
 #
 #   ./scripts/stress-tests.sh [RUNS] [PROGRAM...]
 #
@@ -41,24 +41,27 @@ done
 
 echo "== $runs shuffled runs of: $programs (seeds $seed to $((seed + runs - 1)), $lanes lanes)"
 start=$(date +%s)
-lane=0
-while [ $lane -lt "$lanes" ]; do
-  if [ -f "$logs/lane-$lane.todo" ]; then
-    ./scripts/with-session.sh sh -c '
-      while read -r program seed; do
-        log="$1/$program-$seed.log"
-        if "$2/bin/$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter="-$3" >"$log" 2>&1; then
-          echo "$program $seed" >>"$1/passed"
-        else
-          echo "$program $seed" >>"$1/failed"
-          echo "FAILED: $program with seed $seed ($log):"
-          grep -E "^\[  FAILED  \]|HUNG|skip NOT allowed|Failure|GLib (warning|critical)" "$log" | head -20
-        fi
-      done <"$1/lane-$4.todo"' lane "$logs" "$build" "$keyring" "$lane" &
-  fi
-  lane=$((lane + 1))
-done
-wait
+# All lanes share one session and display, as the tests do under ctest -j:
+# windows of one program may take the focus from another's.
+./scripts/with-session.sh sh -c '
+  run_lane() {
+    while read -r program seed; do
+      log="$1/$program-$seed.log"
+      if "$2/bin/$program" --gtest_shuffle --gtest_random_seed="$seed" --gtest_filter="-$3" >"$log" 2>&1; then
+        echo "$program $seed" >>"$1/passed"
+      else
+        echo "$program $seed" >>"$1/failed"
+        echo "FAILED: $program with seed $seed ($log):"
+        grep -E "^\[  FAILED  \]|HUNG|skip NOT allowed|Failure|GLib (warning|critical)" "$log" | head -20
+      fi
+    done <"$1/lane-$4.todo"
+  }
+  lane=0
+  while [ "$lane" -lt "$5" ]; do
+    [ -f "$1/lane-$lane.todo" ] && run_lane "$1" "$2" "$3" "$lane" &
+    lane=$((lane + 1))
+  done
+  wait' lanes "$logs" "$build" "$keyring" "$lanes"
 
 passed=$(cat "$logs/passed" 2>/dev/null | wc -l)
 failed=$(cat "$logs/failed" 2>/dev/null | wc -l)
