@@ -30,9 +30,9 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
       avatarId_(avatarId),
       code_(std::move(code)),
       root_(Gtk::ORIENTATION_VERTICAL, 16),
-      statusRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
       title_("Uploading " + name_),
       image_(avatarId_, false),
+      statusRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
       actions_(Gtk::ORIENTATION_HORIZONTAL, 16),
       warning_("Do not close or hide the app or you risk loosing your upload") {
   title_.get_style_context()->add_class("m3-title-large");
