@@ -57,7 +57,7 @@ start=$(date +%s)
     done <"$1/lane-$4.todo"
   }
   lane=0
-  while [ "$lane" -lt "$5" ]; do
+  while [ "$lane" -lt "$4" ]; do
     [ -f "$1/lane-$lane.todo" ] && run_lane "$1" "$2" "$3" "$lane" &
     lane=$((lane + 1))
   done
