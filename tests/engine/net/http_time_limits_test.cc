@@ -1,8 +1,9 @@
 // The client's time limits against servers that go quiet at each stage of
 // a request: while connecting (a TLS handshake that never completes),
 // before the reply's headers, and in the middle of a body; a server that
-// trickles just inside the idle limit, which the total limit ends; a
-// request's own limits; and TCP keep-alive on the connection.
+// trickles just inside the idle limit, or sends "102 Processing" again and
+// again, which the total limit ends; a request's own limits; and TCP
+// keep-alive on the connection.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <libsoup/soup.h>
@@ -192,6 +193,55 @@ TEST(HttpTimeLimitsTest, AReplyThatTricklesInsideTheIdleLimitEndsAtTheTotalLimit
   EXPECT_NE(failure.find("not complete within 1 s"), std::string::npos) << failure;
   // It did trickle: each byte came well within the idle limit.
   EXPECT_GT(trickle.sent(), 3);
+}
+
+// Answers every request with "102 Processing", again and again, and never
+// with the reply itself: each interim answer is news to the idle limit.
+class EndlessProcessing {
+ public:
+  explicit EndlessProcessing(std::chrono::milliseconds every) : service_(g_socket_service_new()) {
+    port_ = test::listenOnLoopback(G_SOCKET_LISTENER(service_));
+    g_signal_connect(service_, "incoming", G_CALLBACK(&EndlessProcessing::onIncoming), this);
+    g_socket_service_start(service_);
+    timer_ = g_timeout_add(static_cast<guint>(every.count()), &EndlessProcessing::onTick, this);
+  }
+  ~EndlessProcessing() {
+    g_source_remove(timer_);
+    g_socket_service_stop(service_);
+    g_object_unref(service_);
+    for (GSocketConnection* connection : held_) g_object_unref(connection);
+  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  int sent() const { return sent_; }
+
+ private:
+  static gboolean onIncoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer self) {
+    static_cast<EndlessProcessing*>(self)->held_.push_back(G_SOCKET_CONNECTION(g_object_ref(connection)));
+    return TRUE;
+  }
+  static gboolean onTick(gpointer self) {
+    auto* server = static_cast<EndlessProcessing*>(self);
+    static constexpr char kInterim[] = "HTTP/1.1 102 Processing\r\n\r\n";
+    for (GSocketConnection* connection : server->held_) {
+      GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection));
+      if (g_output_stream_write_all(out, kInterim, sizeof kInterim - 1, nullptr, nullptr, nullptr)) ++server->sent_;
+    }
+    return G_SOURCE_CONTINUE;
+  }
+
+  GSocketService* service_;
+  guint16 port_ = 0;
+  guint timer_ = 0;
+  int sent_ = 0;
+  std::vector<GSocketConnection*> held_;
+};
+
+TEST(HttpTimeLimitsTest, InterimAnswersInsideTheIdleLimitEndAtTheTotalLimit) {
+  EndlessProcessing server(100ms);
+  HttpClient client(HttpLimits{200ms, 400ms, HttpLimits::kDefaultBodyBytes, 1s});
+  const std::string failure = failureOf(client, HttpRequest::get(server.url("/discover")));
+  EXPECT_NE(failure.find("not complete within 1 s"), std::string::npos) << failure;
+  EXPECT_GT(server.sent(), 3);
 }
 
 TEST(HttpTimeLimitsTest, ARequestMayTakeLongerThanTheClientsTotalLimit) {
