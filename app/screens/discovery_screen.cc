@@ -8,6 +8,7 @@
 #include "app/models/api/avatar.h"
 #include "app/widgets/avatar_discovery_card_widget.h"
 #include "engine/ui/buttons.h"
+#include "engine/ui/layout.h"
 
 namespace vorn {
 namespace {
@@ -33,7 +34,7 @@ DiscoveryScreen::DiscoveryScreen()
       grid_(kCellSize, kCellSize),
       options_({&shuffleButton_, &refreshButton_}) {
   grid_.set_hexpand(true);
-  grid_.set_margin_bottom(96);  // the last row scrolls clear of the options
+  grid_.set_margin_bottom(engine::kFloatingButtonClearance);  // the last row scrolls clear of the options
   refresh_.setContent(grid_);
   root_.add(refresh_);
 

@@ -15,6 +15,13 @@ void setMargins(Gtk::Widget& widget, int vertical, int horizontal);
 // The same margin at the start and the end only.
 void setHorizontalMargins(Gtk::Widget& widget, int horizontal);
 
+// The gap between a page's cards, rows and blocks.
+inline constexpr int kGap = 16;
+
+// The room below a page's scrolled content, so that its last card, row or
+// field can scroll clear of the floating button in the bottom corner.
+inline constexpr int kFloatingButtonClearance = 96;
+
 // The room a floating button (.m3-fab) keeps around itself for its shadow,
 // as its stylesheet margin: beside it and below it.
 inline constexpr int kFabShadowSide = 8;

@@ -99,7 +99,7 @@ ProfileCreatorScreen::ProfileCreatorScreen()
   details_.set_halign(Gtk::ALIGN_CENTER);
   details_.set_valign(Gtk::ALIGN_CENTER);
   details_.set_margin_top(24);
-  details_.set_margin_bottom(96);  // room for the floating button
+  details_.set_margin_bottom(engine::kFloatingButtonClearance);  // room for the floating button
   for (Gtk::Widget* item : std::initializer_list<Gtk::Widget*>{&licence_, &registered_, &username_, &email_, &apiKey_,
                                                                &gumroad_, &shopify_, &chargeRow_, &gumroadProducts_,
                                                                &logout_}) {

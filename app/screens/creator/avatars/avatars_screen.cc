@@ -30,7 +30,6 @@ constexpr int kCardWidth = 500;
 // Every card has the same height, so the column builds only the cards near
 // the view.
 constexpr int kCardHeight = 140;
-constexpr int kGap = 16;
 constexpr int kVersionsMinWidth = 200;
 
 Gtk::Image* makeIcon(const std::string& iconName) {
@@ -62,7 +61,7 @@ AvatarScreen::AvatarScreen()
       empty_(Gtk::ORIENTATION_VERTICAL, 8),
       noAvatars_("No avatars!"),
       hint_(Gtk::ORIENTATION_HORIZONTAL),
-      cards_(kCardWidth + kGap, kCardHeight + kGap, 1),
+      cards_(kCardWidth + engine::kGap, kCardHeight + engine::kGap, 1),
       options_({&refreshButton_, &createButton_}) {
   versions_.get_accessible()->set_name("Unity Version");
   // Wide enough to read as a drop-down even when it holds only the empty
@@ -103,7 +102,7 @@ AvatarScreen::AvatarScreen()
 
   cards_.set_hexpand(true);
   cards_.set_valign(Gtk::ALIGN_START);
-  cards_.set_margin_bottom(96);  // the last card stays clear of the options
+  cards_.set_margin_bottom(engine::kFloatingButtonClearance);  // the last card stays clear of the options
 
   // Without the port, the Unity-side SDK would take its key from whoever
   // holds it; the creator is told, in one line.
@@ -201,7 +200,7 @@ void AvatarScreen::showCards() {
 std::unique_ptr<Gtk::Widget> AvatarScreen::makeCard(const std::shared_ptr<Avatar>& avatar) {
   auto card = std::make_unique<engine::Card>();
   card->set_size_request(kCardWidth, kCardHeight);
-  engine::setMargins(*card, kGap / 2);
+  engine::setMargins(*card, engine::kGap / 2);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->set_border_width(16);
   auto* id = makeLabel("Id: " + std::to_string(avatar->id));

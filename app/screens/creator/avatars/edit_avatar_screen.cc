@@ -203,7 +203,7 @@ void AvatarEditScreen::buildBody() {
   body_.set_column_spacing(24);
   body_.set_row_spacing(24);
   body_.set_margin_top(16);
-  body_.set_margin_bottom(96);  // room for the floating button
+  body_.set_margin_bottom(engine::kFloatingButtonClearance);  // room for the floating button
   body_.add(thumbnail_);
   body_.add(form_);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);

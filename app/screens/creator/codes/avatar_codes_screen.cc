@@ -17,7 +17,6 @@ namespace {
 constexpr int kCardWidth = 500;
 // Every card holds the same three lines, so one height fits them all.
 constexpr int kCardHeight = 140;
-constexpr int kGap = 16;
 
 }  // namespace
 
@@ -27,11 +26,11 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
       column_(Gtk::ORIENTATION_VERTICAL),
       refresh_(refreshHandle_, [this] { return refresh(); }),
       content_(Gtk::ORIENTATION_VERTICAL),
-      empty_(Gtk::ORIENTATION_VERTICAL, kGap),
+      empty_(Gtk::ORIENTATION_VERTICAL, engine::kGap),
       noCodes_("No generated codes!"),
       hint_("Go generate some on the previous page"),
-      listing_(Gtk::ORIENTATION_VERTICAL, kGap),
-      cards_(kCardWidth + kGap, kCardHeight + kGap) {
+      listing_(Gtk::ORIENTATION_VERTICAL, engine::kGap),
+      cards_(kCardWidth + engine::kGap, kCardHeight + engine::kGap) {
   noCodes_.get_style_context()->add_class("m3-title-large");
   empty_.set_valign(Gtk::ALIGN_CENTER);
   empty_.set_halign(Gtk::ALIGN_CENTER);
@@ -43,8 +42,8 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
   resetAll_.set_hexpand(true);
   resetAll_.signal_clicked().connect([this] { tasks().spawn(resetAll()); });
   cards_.set_hexpand(true);
-  cards_.set_margin_bottom(96);  // the last row stays clear of "Refresh"
-  engine::setMargins(listing_, kGap);
+  cards_.set_margin_bottom(engine::kFloatingButtonClearance);  // the last row stays clear of "Refresh"
+  engine::setMargins(listing_, engine::kGap);
   listing_.pack_start(resetAll_, Gtk::PACK_SHRINK);
   listing_.pack_start(cards_, Gtk::PACK_SHRINK);
 
@@ -57,7 +56,7 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
   column_.pack_start(refresh_, Gtk::PACK_EXPAND_WIDGET);
 
   engine::styleFab(refreshButton_, "view-refresh-symbolic", "Refresh");
-  engine::floatAtBottomEnd(refreshButton_, kGap);
+  engine::floatAtBottomEnd(refreshButton_, engine::kGap);
   refreshHandle_.drive(refreshButton_);
 
   root_.add(column_);
@@ -96,9 +95,9 @@ void AvatarCodes::showCodes() {
 std::unique_ptr<Gtk::Widget> AvatarCodes::makeCodeCard(const std::shared_ptr<Code>& code) {
   auto card = std::make_unique<engine::Card>();
   card->set_size_request(kCardWidth, kCardHeight);
-  engine::setMargins(*card, kGap / 2);
+  engine::setMargins(*card, engine::kGap / 2);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
-  engine::setMargins(*column, kGap);
+  engine::setMargins(*column, engine::kGap);
 
   auto* created = Gtk::make_managed<Gtk::Label>(code->created);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL);

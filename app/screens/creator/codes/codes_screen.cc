@@ -17,7 +17,6 @@
 namespace vorn {
 namespace {
 
-constexpr int kGap = 16;
 constexpr int kBelowSearchBar = 65;
 constexpr int kRowWidth = 400;
 constexpr int kRowHeight = 64;
@@ -54,15 +53,15 @@ bool movesSlider(guint key) {
 CodesScreen::CodesScreen()
     : refresh_(refreshHandle_, [this] { return refreshCodes(); }, kDisplacement),
       content_(Gtk::ORIENTATION_VERTICAL),
-      empty_(Gtk::ORIENTATION_VERTICAL, kGap),
+      empty_(Gtk::ORIENTATION_VERTICAL, engine::kGap),
       noAvatars_("No avatars exist!"),
       hint_("Goto the avatar tab and create one"),
-      listing_(Gtk::ORIENTATION_VERTICAL, kGap),
+      listing_(Gtk::ORIENTATION_VERTICAL, engine::kGap),
       limitRow_(Gtk::ORIENTATION_HORIZONTAL, 8),
       limitField_("Limit"),
       slider_(Gtk::Adjustment::create(CodeLimit::kInitial, CodeLimit::kMinimum, CodeLimit::kMaximum, 1, 10, 0)),
       line_(Gtk::ORIENTATION_HORIZONTAL),
-      rows_(kRowWidth + kGap, kRowHeight + kGap),
+      rows_(kRowWidth + engine::kGap, kRowHeight + engine::kGap),
       searchBar_("", "Code") {
   noAvatars_.get_style_context()->add_class("m3-title-large");
   empty_.set_valign(Gtk::ALIGN_CENTER);
@@ -101,10 +100,10 @@ CodesScreen::CodesScreen()
   line_.set_size_request(-1, 1);
 
   rows_.set_hexpand(true);
-  rows_.set_margin_bottom(96);  // the last row stays clear of "Refresh"
+  rows_.set_margin_bottom(engine::kFloatingButtonClearance);  // the last row stays clear of "Refresh"
 
   listing_.set_margin_top(kBelowSearchBar);
-  engine::setHorizontalMargins(listing_, kGap);
+  engine::setHorizontalMargins(listing_, engine::kGap);
   listing_.pack_start(limitRow_, Gtk::PACK_SHRINK);
   listing_.pack_start(line_, Gtk::PACK_SHRINK);
   listing_.pack_start(rows_, Gtk::PACK_SHRINK);
@@ -121,7 +120,7 @@ CodesScreen::CodesScreen()
   searchBar_.signalSubmit().connect([this] { tasks().spawn(search()); });
 
   engine::styleFab(refreshButton_, "view-refresh-symbolic", "Refresh");
-  engine::floatAtBottomEnd(refreshButton_, kGap);
+  engine::floatAtBottomEnd(refreshButton_, engine::kGap);
   refreshHandle_.drive(refreshButton_);
 
   root_.add(refresh_);
@@ -158,9 +157,9 @@ void CodesScreen::showContent() {
 std::unique_ptr<Gtk::Widget> CodesScreen::makeAvatarRow(const std::shared_ptr<AvatarCodeList>& avatar) {
   auto card = std::make_unique<engine::Card>();
   card->set_size_request(kRowWidth, kRowHeight);
-  engine::setMargins(*card, kGap / 2);
+  engine::setMargins(*card, engine::kGap / 2);
   auto* row = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_HORIZONTAL, 8);
-  engine::setHorizontalMargins(*row, kGap);
+  engine::setHorizontalMargins(*row, engine::kGap);
 
   auto* count = Gtk::make_managed<Gtk::Label>();
   count->set_text(std::to_string(avatar->count));

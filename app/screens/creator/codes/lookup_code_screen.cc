@@ -10,7 +10,6 @@ namespace vorn {
 namespace {
 
 constexpr int kCardWidth = 500;
-constexpr int kGap = 16;
 
 // A record read without its avatar (the flat shape, or a null name) has no
 // name to show.
@@ -31,15 +30,15 @@ LookupCodeScreen::LookupCodeScreen(std::shared_ptr<Code> code, std::string avata
       created_("Created: " + code_->created),
       status_(used_),
       userField_(code_->user, userText_, "User"),
-      buttons_(Gtk::ORIENTATION_HORIZONTAL, kGap) {
+      buttons_(Gtk::ORIENTATION_HORIZONTAL, engine::kGap) {
   for (Gtk::Label* line : {&avatar_, &created_, &static_cast<Gtk::Label&>(status_)}) {
     line->set_halign(Gtk::ALIGN_START);
     line->set_xalign(0);
     line->set_line_wrap(true);
     line->set_selectable(false);
   }
-  avatar_.set_margin_top(kGap);
-  status_.set_margin_top(kGap);
+  avatar_.set_margin_top(engine::kGap);
+  status_.set_margin_top(engine::kGap);
 
   engine::setMargins(userField_, 8);
   userCard_.add(userField_);
@@ -50,11 +49,11 @@ LookupCodeScreen::LookupCodeScreen(std::shared_ptr<Code> code, std::string avata
   reset_.signal_clicked().connect([this] { reset(); });
   use_.signal_clicked().connect([this] { use(); });
   buttons_.set_halign(Gtk::ALIGN_CENTER);
-  buttons_.set_margin_top(kGap);
+  buttons_.set_margin_top(engine::kGap);
   buttons_.pack_start(reset_, Gtk::PACK_SHRINK);
   buttons_.pack_start(use_, Gtk::PACK_SHRINK);
 
-  engine::setMargins(content_, kGap);
+  engine::setMargins(content_, engine::kGap);
   content_.pack_start(codeField_, Gtk::PACK_SHRINK);
   content_.pack_start(avatar_, Gtk::PACK_SHRINK);
   content_.pack_start(created_, Gtk::PACK_SHRINK);
@@ -66,8 +65,8 @@ LookupCodeScreen::LookupCodeScreen(std::shared_ptr<Code> code, std::string avata
   card_.set_size_request(kCardWidth, -1);
   card_.set_halign(Gtk::ALIGN_CENTER);
   card_.set_valign(Gtk::ALIGN_CENTER);
-  card_.set_margin_top(kGap);
-  card_.set_margin_bottom(kGap);
+  card_.set_margin_top(engine::kGap);
+  card_.set_margin_bottom(engine::kGap);
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
   scroller_.add(card_);
   scroller_.set_vexpand(true);

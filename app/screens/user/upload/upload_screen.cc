@@ -64,7 +64,7 @@ UploadScreen::UploadScreen()
   empty_.pack_start(spam_, Gtk::PACK_SHRINK);
 
   cards_.set_margin_top(16);
-  cards_.set_margin_bottom(96);  // the last row stays clear of the options
+  cards_.set_margin_bottom(engine::kFloatingButtonClearance);  // the last row stays clear of the options
 
   notices_.set_halign(Gtk::ALIGN_CENTER);
   notices_.set_margin_top(16);
