@@ -39,9 +39,13 @@ Pango::AttrList textAttributes(double pixels, bool bold, bool underline = false)
   return attributes;
 }
 
-void setTextStyle(Gtk::Label& label, double pixels, bool bold, bool underline = false) {
+// Sets the style unless the label has it already; true if it changed.
+bool setTextStyle(Gtk::Label& label, double pixels, bool bold, bool underline = false) {
   Pango::AttrList attributes = textAttributes(pixels, bold, underline);
+  PangoAttrList* current = gtk_label_get_attributes(label.gobj());
+  if (current != nullptr && pango_attr_list_equal(current, attributes.gobj())) return false;
   label.set_attributes(attributes);
+  return true;
 }
 
 // How wide `label`'s text is at the given style.
@@ -94,7 +98,11 @@ HomeScreen::HomeScreen()
 
   root_.pack_start(centre_, Gtk::PACK_EXPAND_WIDGET);
   root_.pack_start(terms_, Gtk::PACK_SHRINK);
-  root_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) { fitToWidth(allocation.get_width()); });
+  // A size changed here, while GTK allocates the page, is measured again
+  // before the frame is drawn (GTK itself drops that resize).
+  root_.signal_size_allocate().connect([this](Gtk::Allocation& allocation) {
+    for (Gtk::Label* changed : fitToWidth(allocation.get_width())) engine::measureAgainBeforePaint(*changed);
+  });
   root_.show_all();
   fitToWidth(-1);
 }
@@ -127,21 +135,26 @@ engine::Task<void> HomeScreen::checkVersion() {
   requestRedraw();
 }
 
-void HomeScreen::fitToWidth(int width) {
-  if (width == fittedWidth_) return;
+std::vector<Gtk::Label*> HomeScreen::fitToWidth(int width) {
+  if (fittedWidth_ == width) return {};
   fittedWidth_ = width;
+  std::vector<Gtk::Label*> changed;
+  auto restyle = [&changed](Gtk::Label& label, double pixels, bool bold, bool underline = false) {
+    if (setTextStyle(label, pixels, bold, underline)) changed.push_back(&label);
+  };
   auto scaleFor = [width](int natural) { return engine::scaleToFit(natural, width); };
 
   const double titleScale = scaleFor(naturalWidth(title_, kTitleSize, true));
-  setTextStyle(title_, kTitleSize * titleScale, true);
+  restyle(title_, kTitleSize * titleScale, true);
 
   auto* buttonLabel = dynamic_cast<Gtk::Label*>(termsButton_.get_child());
   const double termsSize = 14;
   int termsNatural = naturalWidth(termsText_, termsSize, false);
   if (buttonLabel != nullptr) termsNatural += naturalWidth(*buttonLabel, termsSize, false, true);
   const double termsScale = scaleFor(termsNatural + 32);
-  setTextStyle(termsText_, termsSize * termsScale, false);
-  if (buttonLabel != nullptr) setTextStyle(*buttonLabel, termsSize * termsScale, false, true);
+  restyle(termsText_, termsSize * termsScale, false);
+  if (buttonLabel != nullptr) restyle(*buttonLabel, termsSize * termsScale, false, true);
+  return changed;
 }
 
 }  // namespace vorn

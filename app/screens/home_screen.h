@@ -20,6 +20,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/async/task.h"
 #include "engine/ui/after_first_frame.h"
@@ -38,8 +39,9 @@ class HomeScreen : public engine::Page {
 
  private:
   engine::Task<void> checkVersion();
-  // Scales the title and the terms line down so each fits `width`.
-  void fitToWidth(int width);
+  // Scales the title and the terms line down so each fits `width`; the
+  // labels whose size changed.
+  std::vector<Gtk::Label*> fitToWidth(int width);
 
   engine::AfterFirstFrame versionCheck_;
   Gtk::Box root_;
@@ -54,7 +56,7 @@ class HomeScreen : public engine::Page {
 
   // The version the service announced, when it differs from ours.
   std::optional<std::string> availableVersion_;
-  int fittedWidth_ = -1;
+  std::optional<int> fittedWidth_;  // the width last fitted to
 };
 
 }  // namespace vorn

@@ -21,4 +21,10 @@ int textWidth(Gtk::Widget& widget, const std::string& text, const Pango::AttrLis
 // its ellipsis; without room at all the text keeps its size.
 double scaleToFit(int natural, int width);
 
+// Has GTK measure `widget` again before the frame is drawn. For a size
+// changed while GTK allocated the page (from a size-allocate handler): GTK
+// drops the resize such a change queues, and the text would be drawn at its
+// new size in the room measured for the old one.
+void measureAgainBeforePaint(Gtk::Widget& widget);
+
 }  // namespace vorn::engine

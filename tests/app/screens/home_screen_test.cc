@@ -93,34 +93,53 @@ TEST_F(HomeScreenTest, TheTermsOpenTheTermsPage) {
   EXPECT_EQ(urlOpener_->opened().front(), standIn_.siteBase() + "/terms-and-conditions");
 }
 
-// The first screen as the program opens it, started again and again: each
-// time both parts of the terms line are laid out whole, never cut short.
-TEST_F(HomeScreenTest, TheTermsLineIsWholeOnEveryStart) {
-  auto labelShowing = [&](const std::string& text) -> Gtk::Label* {
-    for (Gtk::Label* label : findAllByType<Gtk::Label>(window())) {
-      if (label->get_text() == text) return label;
-    }
-    return nullptr;
+// The terms line as the program opens it, at a wide and a narrow window,
+// started again and again: every frame, from the first, draws both parts
+// within the room laid out for them. The service announces our own version,
+// so no notice comes to lay the page out a second time.
+TEST_F(HomeScreenTest, EveryFrameDrawsTheTermsLineWhole) {
+  standIn_.state().announcedVersion = kAppVersion;
+  struct Drawn {
+    int frames = 0;
+    std::vector<std::string> cut;  // "frame N: drawn W wide in W"
   };
-  for (int start = 1; start <= 5; ++start) {
-    SCOPED_TRACE("start " + std::to_string(start));
-    newWindow();
-    show(std::make_unique<MainScreen>());
-    ASSERT_TRUE(waitForText("Making uploading simple"));
-    for (const char* text : {"By using this app you agree to our ", "Terms of Service"}) {
-      SCOPED_TRACE(text);
-      Gtk::Label* label = labelShowing(text);
-      ASSERT_NE(label, nullptr);
-      settle(*label);
-      // Whole once the frame that fits the line to the page is laid out.
-      auto whole = [&] {
-        int width = 0;
-        int height = 0;
-        label->get_layout()->get_pixel_size(width, height);
-        return !label->get_layout()->is_ellipsized() && label->get_allocated_width() >= width &&
-               label->get_allocated_height() >= height;
-      };
-      EXPECT_TRUE(runUntil(whole));
+  for (int width : {1280, 320}) {
+    for (int start = 1; start <= 3; ++start) {
+      SCOPED_TRACE("width " + std::to_string(width) + ", start " + std::to_string(start));
+      newWindow();
+      window().resize(width, 480);
+      auto page = std::make_unique<HomeScreen>();
+      std::vector<Drawn> drawn(2);
+      std::vector<sigc::connection> watches;
+      const std::vector<std::string> parts = {"By using this app you agree to our ", "Terms of Service"};
+      for (Gtk::Label* label : findAllByType<Gtk::Label>(page->widget(), Visibility::all)) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+          if (label->get_text() != parts[i]) continue;
+          watches.push_back(label->signal_draw().connect(
+              [label, record = &drawn[i]](const Cairo::RefPtr<Cairo::Context>&) {
+                int textWidth = 0;
+                int textHeight = 0;
+                label->get_layout()->get_pixel_size(textWidth, textHeight);
+                ++record->frames;
+                if (textWidth > label->get_allocated_width() || label->get_layout()->is_ellipsized()) {
+                  record->cut.push_back("frame " + std::to_string(record->frames) + ": drawn " +
+                                        std::to_string(textWidth) + " wide in " +
+                                        std::to_string(label->get_allocated_width()));
+                }
+                return false;
+              },
+              false));
+        }
+      }
+      ASSERT_EQ(watches.size(), 2u);
+      HomeScreen* shown = show(std::move(page));
+      ASSERT_TRUE(runUntil([&] {
+        return drawn[0].frames > 0 && drawn[1].frames > 0 && !requestsTo("api", "GET", "/version").empty() &&
+               shown->tasks().pending() == 0;
+      }));
+      drainPending();
+      for (std::size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(drawn[i].cut, std::vector<std::string>{}) << parts[i];
+      for (sigc::connection& watch : watches) watch.disconnect();
     }
   }
 }
