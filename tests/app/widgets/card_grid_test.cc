@@ -128,13 +128,19 @@ TEST_F(CardGridTest, NewItemsReplaceTheCells) {
   CardGrid& grid = build(5);
   ASSERT_TRUE(runUntil([&] { return laidOut(4); }));
   EXPECT_EQ(grid.builtCount(), 5u);
-  Gtk::Widget* before = grid.cellAt(0);
+  // The old cell is gone; a new one may well take its address, so its end
+  // is what the test watches.
+  bool oldCellGone = false;
+  grid.cellAt(0)->add_destroy_notify_callback(&oldCellGone, [](void* gone) -> void* {
+    *static_cast<bool*>(gone) = true;
+    return nullptr;
+  });
   grid.setItems(2, [](std::size_t index) -> std::unique_ptr<Gtk::Widget> {
     return std::make_unique<Gtk::Label>("New " + std::to_string(index));
   });
   ASSERT_TRUE(runUntil([&] { return laidOut(1); }));
   EXPECT_EQ(grid.builtCount(), 2u);
-  EXPECT_NE(grid.cellAt(0), before);
+  EXPECT_TRUE(oldCellGone);
   EXPECT_EQ(dynamic_cast<Gtk::Label*>(grid.cellAt(0))->get_text(), "New 0");
   grid.setItems(0, {});
   EXPECT_EQ(grid.builtCount(), 0u);
