@@ -52,7 +52,7 @@ start=$(date +%s)
       else
         echo "$program $seed" >>"$1/failed"
         echo "FAILED: $program with seed $seed ($log):"
-        grep -E "^\[  FAILED  \]|HUNG|skip NOT allowed|Failure|GLib (warning|critical)" "$log" | head -20
+        grep -E "^\[  FAILED  \]|HUNG|skip NOT allowed|: Failure$|GLib (warning|critical)" "$log" | head -20
       fi
     done <"$1/lane-$4.todo"
   }
