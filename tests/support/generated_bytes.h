@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,16 +40,6 @@ inline std::string compressedZeros(std::size_t size, GZlibCompressorFormat forma
   g_object_unref(memory);
   g_object_unref(compressor);
   return result;
-}
-
-// The resident memory of this process, in KiB (0 if unknown).
-inline long residentKib() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
 }
 
 }  // namespace vorn::test

@@ -24,15 +24,21 @@ inline bool startPeakResidentMemory() {
   return static_cast<bool>(clear);
 }
 
-// The highest resident memory since the last start, in KiB (0 if unknown).
-inline long peakResidentKib() {
+// A "Name:   N kB" line of /proc/self/status, in KiB (0 if unknown).
+inline long statusKib(const std::string& name) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
   }
   return 0;
 }
+
+// The resident memory of this process now, in KiB (0 if unknown).
+inline long residentKib() { return statusKib("VmRSS"); }
+
+// The highest resident memory since the last start, in KiB (0 if unknown).
+inline long peakResidentKib() { return statusKib("VmHWM"); }
 
 // How many times `size` running `work` raised this process's peak memory
 // (a high-water mark: what `work` held counts even after it was freed).

@@ -19,6 +19,7 @@
 #include "engine/net/http_client.h"
 #include "support/generated_bytes.h"
 #include "support/local_http_server.h"
+#include "support/peak_resident_memory.h"
 #include "support/pump.h"
 
 namespace vorn::engine {
