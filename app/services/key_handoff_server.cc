@@ -7,14 +7,12 @@
 
 #include "engine/async/gio_call.h"
 #include "engine/async/worker.h"
+#include "engine/platform/object_ref.h"
 
 namespace vorn {
 namespace {
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using ConnectionRef = std::unique_ptr<GSocketConnection, ObjectUnref>;
+using ConnectionRef = engine::ObjectRef<GSocketConnection>;
 
 // Counts a connection as waiting for its owner check for as long as it lives.
 class InCheck {

@@ -18,6 +18,7 @@
 #include "app/widgets/thumbnail_decoder.h"
 #include "engine/net/http_client.h"
 #include "engine/ui/widget_tree.h"
+#include "engine/ui/cairo_colour.h"
 
 namespace vorn {
 namespace {
@@ -41,11 +42,6 @@ engine::HttpRequest thumbnailRequest(const std::string& address) {
   // connections that the service calls need.
   request.pool = engine::ConnectionPool::images;
   return request;
-}
-
-void setSourceArgb(const Cairo::RefPtr<Cairo::Context>& cr, uint32_t argb) {
-  cr->set_source_rgba(((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                      ((argb >> 24) & 0xFF) / 255.0);
 }
 
 // Whether `picture` covers a box of width × height without being enlarged
@@ -289,7 +285,7 @@ void AvatarImage::drawProgress(const Cairo::RefPtr<Cairo::Context>& cr, int widt
   if (radius <= 0) return;
   const double start = spin_ * 2 * M_PI;
   cr->save();
-  setSourceArgb(cr, GlobalTheme::theme.colorScheme.primary);
+  engine::setSourceArgb(cr, GlobalTheme::theme.colorScheme.primary);
   cr->set_line_width(kProgressStroke);
   cr->set_line_cap(Cairo::LINE_CAP_ROUND);
   cr->arc(width / 2.0, height / 2.0, radius, start, start + 1.5 * M_PI);

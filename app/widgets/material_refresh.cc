@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/theme.h"
+#include "engine/ui/cairo_colour.h"
 
 namespace vorn {
 namespace {
@@ -15,11 +16,6 @@ namespace {
 constexpr std::uint32_t kGestureGapMs = 250;
 // A pull that stops short of the threshold is let go after this long.
 constexpr unsigned kPullReleaseMs = 400;
-
-void setSourceArgb(const Cairo::RefPtr<Cairo::Context>& cr, uint32_t argb) {
-  cr->set_source_rgba(((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
-                      ((argb >> 24) & 0xFF) / 255.0);
-}
 
 }  // namespace
 
@@ -216,13 +212,13 @@ bool MaterialRefresh::drawIndicator(const Cairo::RefPtr<Cairo::Context>& cr) {
   const double centre = size / 2;
   const engine::ColorScheme& colours = GlobalTheme::theme.colorScheme;
   cr->save();
-  setSourceArgb(cr, colours.secondary);
+  engine::setSourceArgb(cr, colours.secondary);
   cr->arc(centre, centre, centre, 0, 2 * M_PI);
   cr->fill();
   // While pulled, the arc grows with the pull; while refreshing, it spins.
   const double sweep = refreshing_ ? 1.5 * M_PI : 1.5 * M_PI * std::min(1.0, pull_ / kPullThreshold);
   const double start = refreshing_ ? spin_ * 2 * M_PI : -M_PI / 2;
-  setSourceArgb(cr, colours.onSecondary);
+  engine::setSourceArgb(cr, colours.onSecondary);
   cr->set_line_width(kStrokeWidth);
   cr->set_line_cap(Cairo::LINE_CAP_ROUND);
   cr->arc(centre, centre, centre * 0.5, start, start + sweep);

@@ -8,6 +8,7 @@
 #include "engine/async/gio_call.h"
 #include "engine/async/worker.h"
 #include "engine/platform/file_error.h"
+#include "engine/platform/object_ref.h"
 
 namespace vorn::engine {
 namespace {
@@ -30,12 +31,6 @@ std::string hiddenNameBeside(const std::string& target) {
   throw FileError(message);
 }
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using Ref = std::unique_ptr<T, ObjectUnref>;
-
 void onForgottenDelete(GObject* file, GAsyncResult* result, gpointer) {
   g_file_delete_finish(G_FILE(file), result, nullptr);
 }
@@ -53,7 +48,7 @@ DownloadFile::~DownloadFile() {
 }
 
 Task<std::unique_ptr<DownloadFile>> DownloadFile::create(std::string target) {
-  Ref<GFile> file(g_file_new_for_path(hiddenNameBeside(target).c_str()));
+  ObjectRef<GFile> file(g_file_new_for_path(hiddenNameBeside(target).c_str()));
   GioResult created = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
     g_file_create_async(file.get(), G_FILE_CREATE_PRIVATE, G_PRIORITY_DEFAULT, cancel, ready, data);
   });
@@ -82,7 +77,7 @@ Task<void> DownloadFile::commit() {
   if (!g_output_stream_close_finish(G_OUTPUT_STREAM(stream_), closed.get(), &error)) {
     throwFileError("cannot write", target_, error);
   }
-  Ref<GFile> target(g_file_new_for_path(target_.c_str()));
+  ObjectRef<GFile> target(g_file_new_for_path(target_.c_str()));
   GioResult moved = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
     g_file_move_async(file_, target.get(), G_FILE_COPY_OVERWRITE, G_PRIORITY_DEFAULT, cancel, nullptr, nullptr, ready,
                       data);

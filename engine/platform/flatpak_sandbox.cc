@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/async/gio_call.h"
+#include "engine/platform/object_ref.h"
 
 namespace vorn::engine {
 namespace {
@@ -48,10 +49,6 @@ std::optional<Document> documentIn(const std::string& below) {
   return Document{below.substr(0, idEnd), nameEnd == std::string::npos ? "" : below.substr(nameEnd)};
 }
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-
 }  // namespace
 
 FlatpakSandbox::FlatpakSandbox() : FlatpakSandbox(Options{}) {}
@@ -89,7 +86,7 @@ Task<std::optional<std::string>> FlatpakSandbox::hostPath(std::string path) {
   GioResult connected = co_await gioCall([](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
     g_bus_get(G_BUS_TYPE_SESSION, cancel, ready, data);
   });
-  std::unique_ptr<GDBusConnection, ObjectUnref> bus(g_bus_get_finish(connected.get(), &error));
+  ObjectRef<GDBusConnection> bus(g_bus_get_finish(connected.get(), &error));
   if (!bus) {
     g_error_free(error);
     co_return std::nullopt;

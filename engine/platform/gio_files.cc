@@ -14,15 +14,10 @@
 #include "engine/async/gio_call.h"
 #include "engine/async/worker.h"
 #include "engine/platform/file_error.h"
+#include "engine/platform/object_ref.h"
 
 namespace vorn::engine {
 namespace {
-
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-template <typename T>
-using Ref = std::unique_ptr<T, ObjectUnref>;
 
 [[noreturn]] void throwFileError(const std::string& what, const std::string& path, GError* error) {
   std::string message = what + " " + path + ": " + error->message;
@@ -123,8 +118,8 @@ Task<void> GioFiles::makePrivateDirectory(std::string path) {
 }
 
 Task<void> GioFiles::writeBytes(std::string path, std::vector<std::uint8_t> bytes) {
-  Ref<GFile> target(g_file_new_for_path(path.c_str()));
-  Ref<GFile> partial(g_file_new_for_path(temporaryNameBeside(path).c_str()));
+  ObjectRef<GFile> target(g_file_new_for_path(path.c_str()));
+  ObjectRef<GFile> partial(g_file_new_for_path(temporaryNameBeside(path).c_str()));
   GError* error = nullptr;
 
   // Armed before the file exists: a frame dropped while the file is being
@@ -133,7 +128,7 @@ Task<void> GioFiles::writeBytes(std::string path, std::vector<std::uint8_t> byte
   GioResult created = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
     g_file_create_async(partial.get(), G_FILE_CREATE_NONE, G_PRIORITY_DEFAULT, cancel, ready, data);
   });
-  Ref<GFileOutputStream> stream(g_file_create_finish(partial.get(), created.get(), &error));
+  ObjectRef<GFileOutputStream> stream(g_file_create_finish(partial.get(), created.get(), &error));
   if (!stream) {
     guard.disarm();  // not ours
     throwFileError("cannot write", path, error);
@@ -194,7 +189,7 @@ Task<void> GioFiles::writeBytes(std::string path, std::vector<std::uint8_t> byte
 }
 
 Task<std::vector<std::uint8_t>> GioFiles::readBytes(std::string path) {
-  Ref<GFile> file(g_file_new_for_path(path.c_str()));
+  ObjectRef<GFile> file(g_file_new_for_path(path.c_str()));
   GioResult done = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
     g_file_load_contents_async(file.get(), cancel, ready, data);
   });

@@ -6,14 +6,12 @@
 
 #include "engine/async/gio_call.h"
 #include "engine/platform/process_error.h"
+#include "engine/platform/object_ref.h"
 
 namespace vorn::engine {
 namespace {
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
-using Subprocess = std::unique_ptr<GSubprocess, ObjectUnref>;
+using Subprocess = ObjectRef<GSubprocess>;
 
 // Spawns the child: output silenced (it goes to /dev/null, so the child
 // never waits on a pipe that nobody reads), no shell, the argument vector
@@ -21,7 +19,7 @@ using Subprocess = std::unique_ptr<GSubprocess, ObjectUnref>;
 // not anybody waits for it, so a started program never becomes a zombie.
 Subprocess spawn(const std::string& program, const std::vector<std::string>& args,
                  const std::string& workingDirectory, GError** error) {
-  std::unique_ptr<GSubprocessLauncher, ObjectUnref> launcher(
+  ObjectRef<GSubprocessLauncher> launcher(
       g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE |
                                                               G_SUBPROCESS_FLAGS_STDERR_SILENCE)));
   if (!workingDirectory.empty()) g_subprocess_launcher_set_cwd(launcher.get(), workingDirectory.c_str());

@@ -41,7 +41,9 @@ TEST_F(OptionsFloatingButtonTest, TheMainButtonFoldsTheOptionsOutAndIn) {
   const std::vector<Step> steps = {{false, "Show options"}, {true, "Close options"}, {false, "Show options"}};
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
-    if (i > 0) ASSERT_TRUE(activate(*findByAccessibleName(fab, steps[i - 1].tooltip)));
+    if (i > 0) {
+      ASSERT_TRUE(activate(*findByAccessibleName(fab, steps[i - 1].tooltip)));
+    }
     ASSERT_TRUE(runUntil([&] { return fab.isOpen() == steps[i].open; }));
     EXPECT_EQ(accessibleName(fab.mainButton()), steps[i].tooltip);
     EXPECT_EQ(fab.mainButton().get_tooltip_text(), steps[i].tooltip);

@@ -67,7 +67,9 @@ TEST(ThumbnailDecoderTest, DecodesQueueAndAbandonedOnesGiveWay) {
     return true;
   }));
   for (const auto& decode : decodes) {
-    if (decode) EXPECT_EQ(decode->result()->get_width(), 120);
+    if (decode) {
+      EXPECT_EQ(decode->result()->get_width(), 120);
+    }
   }
   // The queue is free again.
   EXPECT_EQ(runToEnd(decodeThumbnail(thumbnail(), 40, 30))->get_height(), 30);

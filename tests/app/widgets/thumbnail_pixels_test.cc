@@ -141,7 +141,9 @@ TEST(ThumbnailPixelsTest, WebpIsDecodedByLibwebpAtTheSizeThatCoversTheBox) {
     ASSERT_TRUE(pixbuf);
     EXPECT_EQ(gdk_pixbuf_get_width(pixbuf.get()), c.expectedWidth);
     EXPECT_EQ(gdk_pixbuf_get_height(pixbuf.get()), c.expectedHeight);
-    if (c.expectedFirstPixel != 0) EXPECT_EQ(firstPixel(pixbuf), c.expectedFirstPixel);
+    if (c.expectedFirstPixel != 0) {
+      EXPECT_EQ(firstPixel(pixbuf), c.expectedFirstPixel);
+    }
   }
   // The rest of an animation's canvas stays transparent.
   const std::string animation = webpAnimation(8, 6, 3, 0x3366cc);

@@ -22,11 +22,11 @@
 #include "engine/ui/card.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
+#include "app/screens/creator/card_width.h"
 
 namespace vorn {
 namespace {
 
-constexpr int kCardWidth = 500;
 // Every card has the same height, so the column builds only the cards near
 // the view.
 constexpr int kCardHeight = 140;
@@ -61,7 +61,7 @@ AvatarScreen::AvatarScreen()
       empty_(Gtk::ORIENTATION_VERTICAL, 8),
       noAvatars_("No avatars!"),
       hint_(Gtk::ORIENTATION_HORIZONTAL),
-      cards_(kCardWidth + engine::kGap, kCardHeight + engine::kGap, 1),
+      cards_(kCreatorCardWidth + engine::kGap, kCardHeight + engine::kGap, 1),
       options_({&refreshButton_, &createButton_}) {
   versions_.get_accessible()->set_name("Unity Version");
   // Wide enough to read as a drop-down even when it holds only the empty
@@ -199,7 +199,7 @@ void AvatarScreen::showCards() {
 
 std::unique_ptr<Gtk::Widget> AvatarScreen::makeCard(const std::shared_ptr<Avatar>& avatar) {
   auto card = std::make_unique<engine::Card>();
-  card->set_size_request(kCardWidth, kCardHeight);
+  card->set_size_request(kCreatorCardWidth, kCardHeight);
   engine::setMargins(*card, engine::kGap / 2);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   column->set_border_width(16);

@@ -10,11 +10,11 @@
 #include "engine/ui/card.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/route_options.h"
+#include "app/screens/creator/card_width.h"
 
 namespace vorn {
 namespace {
 
-constexpr int kCardWidth = 500;
 // Every card holds the same three lines, so one height fits them all.
 constexpr int kCardHeight = 140;
 
@@ -30,7 +30,7 @@ AvatarCodes::AvatarCodes(std::shared_ptr<AvatarCodeList> avatar, std::int64_t li
       noCodes_("No generated codes!"),
       hint_("Go generate some on the previous page"),
       listing_(Gtk::ORIENTATION_VERTICAL, engine::kGap),
-      cards_(kCardWidth + engine::kGap, kCardHeight + engine::kGap) {
+      cards_(kCreatorCardWidth + engine::kGap, kCardHeight + engine::kGap) {
   noCodes_.get_style_context()->add_class("m3-title-large");
   empty_.set_valign(Gtk::ALIGN_CENTER);
   empty_.set_halign(Gtk::ALIGN_CENTER);
@@ -94,7 +94,7 @@ void AvatarCodes::showCodes() {
 
 std::unique_ptr<Gtk::Widget> AvatarCodes::makeCodeCard(const std::shared_ptr<Code>& code) {
   auto card = std::make_unique<engine::Card>();
-  card->set_size_request(kCardWidth, kCardHeight);
+  card->set_size_request(kCreatorCardWidth, kCardHeight);
   engine::setMargins(*card, engine::kGap / 2);
   auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 8);
   engine::setMargins(*column, engine::kGap);

@@ -5,11 +5,11 @@
 #include "engine/ui/buttons.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/route_options.h"
+#include "app/screens/creator/card_width.h"
 
 namespace vorn {
 namespace {
 
-constexpr int kCardWidth = 500;
 
 // A record read without its avatar (the flat shape, or a null name) has no
 // name to show.
@@ -62,7 +62,7 @@ LookupCodeScreen::LookupCodeScreen(std::shared_ptr<Code> code, std::string avata
   content_.pack_start(buttons_, Gtk::PACK_SHRINK);
 
   card_.add(content_);
-  card_.set_size_request(kCardWidth, -1);
+  card_.set_size_request(kCreatorCardWidth, -1);
   card_.set_halign(Gtk::ALIGN_CENTER);
   card_.set_valign(Gtk::ALIGN_CENTER);
   card_.set_margin_top(engine::kGap);

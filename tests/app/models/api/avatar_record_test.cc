@@ -122,7 +122,9 @@ TEST(AvatarRecordTest, StringToTagKnowsTheServicesTexts) {
   for (const auto& [text, tag] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(Avatar::stringToTag(text), tag);
-    if (tag != AvatarTags::empty) EXPECT_EQ(tagText(tag), text);
+    if (tag != AvatarTags::empty) {
+      EXPECT_EQ(tagText(tag), text);
+    }
   }
 }
 
