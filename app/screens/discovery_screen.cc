@@ -31,10 +31,12 @@ Glib::RefPtr<Gtk::CssProvider> shuffleStyle() {
 
 DiscoveryScreen::DiscoveryScreen()
     : refresh_(refreshHandle_, [this] { return refresh(); }),
-      grid_(kCellSize, kCellSize),
+      grid_(kCellSize, kCellSize, 0, AvatarDiscoveryCard::kNarrowestWidth),
       options_({&shuffleButton_, &refreshButton_}) {
   grid_.set_hexpand(true);
-  grid_.set_margin_bottom(engine::kFloatingButtonClearance);  // the last row scrolls clear of the options
+  // No card passes beneath the options, and the last row scrolls clear of them.
+  grid_.setEndLane(engine::kFloatingButtonLane);
+  grid_.set_margin_bottom(engine::kFloatingButtonClearance);
   refresh_.setContent(grid_);
   root_.add(refresh_);
 

@@ -76,7 +76,7 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   // the shade over the name, darkening it. The card clips itself to its
   // round corners, so it has no shadow to lose.
   set_visible_window(true);
-  set_size_request(maxWidth_ - 2 * kCardMargin, kHeight - 2 * kCardMargin);
+  set_size_request(-1, kHeight - 2 * kCardMargin);
   get_style_context()->add_provider(focusRingStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
   image_.set_hexpand(true);
@@ -140,8 +140,22 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   }
   const bool opensUrl = url_ && !url_->empty();
   if (opensUrl || code_) setOnActivate([this] { onTap(); });
-  // The card's width is fixed, so the name is fitted once.
+  // Fitted to the common width now, so the first frame needs no second
+  // layout; a narrower cell fits it again when allocated.
   fitName(maxWidth_ - 2 * kCardMargin);
+}
+
+void AvatarDiscoveryCard::get_preferred_width_vfunc(int& minimum, int& natural) const {
+  minimum = kNarrowestWidth - 2 * kCardMargin;
+  natural = std::max(minimum, maxWidth_ - 2 * kCardMargin);
+}
+
+void AvatarDiscoveryCard::on_size_allocate(Gtk::Allocation& allocation) {
+  engine::Card::on_size_allocate(allocation);
+  if (allocation.get_width() == fittedWidth_) return;
+  fitName(allocation.get_width());
+  // A size set during allocation is measured again before the frame.
+  engine::measureAgainBeforePaint(nameLabel_);
 }
 
 bool AvatarDiscoveryCard::isOpenableUrl(const std::string& url) {
@@ -166,6 +180,7 @@ void AvatarDiscoveryCard::onTap() {
 }
 
 void AvatarDiscoveryCard::fitName(int width) {
+  fittedWidth_ = width;
   const int room = width - 2 * kPanelMargin - 2 * kNamePaddingX;
   const double scale = engine::scaleToFit(engine::textWidth(nameLabel_, name_, nameAttributes(kNameSize)), room);
   Pango::AttrList fitted = nameAttributes(kNameSize * scale);

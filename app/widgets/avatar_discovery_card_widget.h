@@ -3,9 +3,8 @@
 // code, opening its publish page through the page's hook).
 //
 //   AvatarDiscoveryCard (engine::Card: 300 high, corners of 25, clipped;
-//   │                    `maxWidth` wide: the window's width less 25 is
-//   │                    never narrower, since the window's minimum width
-//   │                    already holds a card beside the navigation rail)
+//   │                    as wide as its cell: `maxWidth` where there is
+//   │                    room, down to kNarrowestWidth in a narrow window)
 //   └── overlay_
 //       ├── image_      AvatarImage of `id`, no time stamp, filling the card
 //       ├── shade_      black at the bottom edge fading out towards the top
@@ -47,6 +46,8 @@ class AvatarDiscoveryCard : public engine::Card {
   static constexpr int kHeight = 300;
   static constexpr int kRadius = 25;
   static constexpr int kNameSize = 38;
+  // The narrowest cell a card still shows its picture and name in.
+  static constexpr int kNarrowestWidth = 240;
 
   AvatarDiscoveryCard(std::string name, std::int64_t id, std::optional<std::string> url,
                       std::optional<VrcCode> code = std::nullopt, OnCode onCode = {}, int maxWidth = 300);
@@ -66,6 +67,8 @@ class AvatarDiscoveryCard : public engine::Card {
 
  protected:
   bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+  void on_size_allocate(Gtk::Allocation& allocation) override;
+  void get_preferred_width_vfunc(int& minimum, int& natural) const override;
 
  private:
   void onTap();
@@ -78,6 +81,8 @@ class AvatarDiscoveryCard : public engine::Card {
   std::optional<VrcCode> code_;
   OnCode onCode_;
   int maxWidth_;
+  // The card width the name was last fitted to.
+  int fittedWidth_ = 0;
   std::string badgeIcon_;
 
   Gtk::Overlay overlay_;

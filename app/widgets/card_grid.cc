@@ -23,11 +23,12 @@ constexpr double kKeepAhead = 1.0;
 
 }  // namespace
 
-CardGrid::CardGrid(int cellWidth, int cellHeight, int maxColumns)
+CardGrid::CardGrid(int cellWidth, int cellHeight, int maxColumns, int narrowestCell)
     : Glib::ObjectBase("VornCardGrid"),
       cellWidth_(std::max(1, cellWidth)),
       cellHeight_(std::max(1, cellHeight)),
-      maxColumns_(std::max(0, maxColumns)) {
+      maxColumns_(std::max(0, maxColumns)),
+      narrowestCell_(narrowestCell <= 0 ? cellWidth_ : std::clamp(narrowestCell, 1, cellWidth_)) {
   set_has_window(false);
   set_redraw_on_allocate(false);
 }
@@ -52,10 +53,19 @@ Gtk::Widget* CardGrid::cellAt(std::size_t index) const {
   return found == cells_.end() ? nullptr : found->second.get();
 }
 
+void CardGrid::setEndLane(int width) {
+  endLane_ = std::max(0, width);
+  queue_resize();
+}
+
+int CardGrid::rowRoom(int width) const { return std::max(0, width - endLane_); }
+
 int CardGrid::columnsFor(int width) const {
-  const int fitting = std::max(1, width / cellWidth_);
+  const int fitting = std::max(1, rowRoom(width) / cellWidth_);
   return maxColumns_ > 0 ? std::min(fitting, maxColumns_) : fitting;
 }
+
+int CardGrid::cellWidthFor(int width) const { return std::clamp(rowRoom(width), narrowestCell_, cellWidth_); }
 
 int CardGrid::columns() const { return columnsFor(get_allocated_width()); }
 
@@ -68,7 +78,8 @@ int CardGrid::heightFor(int width) const {
 Gtk::SizeRequestMode CardGrid::get_request_mode_vfunc() const { return Gtk::SIZE_REQUEST_HEIGHT_FOR_WIDTH; }
 
 void CardGrid::get_preferred_width_vfunc(int& minimum, int& natural) const {
-  minimum = natural = count_ == 0 ? 0 : cellWidth_;
+  minimum = count_ == 0 ? 0 : narrowestCell_ + endLane_;
+  natural = count_ == 0 ? 0 : cellWidth_ + endLane_;
 }
 
 void CardGrid::get_preferred_height_vfunc(int& minimum, int& natural) const {
@@ -88,12 +99,15 @@ Gtk::Allocation CardGrid::cellBox(std::size_t index, int columns, int width) con
   const std::size_t column = index % static_cast<std::size_t>(columns);
   // A short last row is centred like the full ones.
   const std::size_t inRow = std::min<std::size_t>(columns, count_ - row * columns);
-  const int rowWidth = static_cast<int>(inRow) * cellWidth_;
-  const int left = std::max(0, (width - rowWidth) / 2);
+  const int cellWidth = cellWidthFor(width);
+  const int rowWidth = static_cast<int>(inRow) * cellWidth;
+  const int lead = std::max(0, (rowRoom(width) - rowWidth) / 2);
+  // The lane is at the end edge: on the left in a right-to-left layout.
+  const int start = get_direction() == Gtk::TEXT_DIR_RTL ? endLane_ : 0;
   Gtk::Allocation box;
-  box.set_x(left + static_cast<int>(column) * cellWidth_);
+  box.set_x(start + lead + static_cast<int>(column) * cellWidth);
   box.set_y(static_cast<int>(row) * cellHeight_);
-  box.set_width(cellWidth_);
+  box.set_width(cellWidth);
   box.set_height(cellHeight_);
   return box;
 }

@@ -6,6 +6,10 @@
 // show first and in memory. The keyboard still reaches every card: a card
 // is built (and placed) before the focus can move to it, the view follows
 // the focus, and the focused card stays while the view is scrolled away.
+// A lane along the end edge can be kept free of cards, for a floating
+// button there: rows are laid out and centred in the width beside it, and
+// when not even one cell fits there, the cells narrow down to their
+// narrowest width.
 //
 //   CardGrid (no window of its own; its height follows the item count)
 //   └── the built cells, each allocated its cellWidth × cellHeight box
@@ -30,7 +34,9 @@ class CardGrid : public Gtk::Container {
   using Builder = std::function<std::unique_ptr<Gtk::Widget>(std::size_t index)>;
 
   // `maxColumns` 0 fills each row; 1 makes a single centred column.
-  CardGrid(int cellWidth, int cellHeight, int maxColumns = 0);
+  // `narrowestCell` (at most `cellWidth`; 0 for `cellWidth`) is how narrow a
+  // cell may become when a row has less room than one cell.
+  CardGrid(int cellWidth, int cellHeight, int maxColumns = 0, int narrowestCell = 0);
   ~CardGrid() override;
 
   // Replaces the items: every built cell goes, the new ones near the view
@@ -43,6 +49,8 @@ class CardGrid : public Gtk::Container {
   Gtk::Widget* cellAt(std::size_t index) const;
   // How many cells a row holds at the current width (at least 1).
   int columns() const;
+  // Keeps a lane `width` wide along the end edge free of cards.
+  void setEndLane(int width);
 
  protected:
   Gtk::SizeRequestMode get_request_mode_vfunc() const override;
@@ -59,7 +67,10 @@ class CardGrid : public Gtk::Container {
   GType child_type_vfunc() const override;
 
  private:
+  // The width the rows are laid out in: the grid's less the end lane.
+  int rowRoom(int width) const;
   int columnsFor(int width) const;
+  int cellWidthFor(int width) const;
   int heightFor(int width) const;
   // Builds the cells near the view and drops the far ones.
   void updateCells();
@@ -71,6 +82,8 @@ class CardGrid : public Gtk::Container {
   int cellWidth_;
   int cellHeight_;
   int maxColumns_;
+  int narrowestCell_;
+  int endLane_ = 0;
   std::size_t count_ = 0;
   Builder builder_;
   std::map<std::size_t, std::unique_ptr<Gtk::Widget>> cells_;

@@ -22,6 +22,11 @@ inline constexpr int kGap = 16;
 // field can scroll clear of the floating button in the bottom corner.
 inline constexpr int kFloatingButtonClearance = 96;
 
+// The lane beside a page's cards that a floating button in the bottom end
+// corner keeps to itself: its 16 px margin, its 56 px and a gap of 8, so
+// no card passes beneath it.
+inline constexpr int kFloatingButtonLane = 80;
+
 // The room a floating button (.m3-fab) keeps around itself for its shadow,
 // as its stylesheet margin: beside it and below it.
 inline constexpr int kFabShadowSide = 8;

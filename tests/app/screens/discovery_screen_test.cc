@@ -13,6 +13,7 @@
 #include "app/widgets/avatar_discovery_card_widget.h"
 #include "app/widgets/thumbnail_cache.h"
 #include "app/widgets/widget_host_page.h"
+#include "engine/ui/layout.h"
 #include "engine/theme/status_colors.h"
 #include "engine/theme/theme_manager.h"
 #include "screen_test_fixture.h"
@@ -90,15 +91,17 @@ TEST_F(DiscoveryScreenTest, TheListingBecomesCardsInTheServicesOrder) {
   EXPECT_EQ(discoverRequests()[0].query, "");
   EXPECT_EQ(card("Aurora Fox")->avatarId(), 101);
   EXPECT_EQ(card("Moss Sprite")->avatarId(), 9001);
-  // Cards sit in 300 × 300 cells, rows centred in the page's width.
+  // Cards sit in 300 × 300 cells, rows centred in the page's width beside
+  // the options' lane.
+  const int room = page.grid().get_allocated_width() - engine::kFloatingButtonLane;
   const int columns = page.grid().columns();
-  EXPECT_EQ(columns, page.grid().get_allocated_width() / 300);
+  EXPECT_EQ(columns, room / 300);
   Gtk::Widget* first = page.grid().cellAt(0);
   ASSERT_TRUE(runUntil([&] { return first->get_allocated_width() > 1; }));
   int x = 0;
   int y = 0;
   ASSERT_TRUE(page.grid().cellAt(0)->translate_coordinates(page.grid(), 0, 0, x, y));
-  EXPECT_EQ(x, (page.grid().get_allocated_width() - std::min(columns, 6) * 300) / 2 + 4);
+  EXPECT_EQ(x, (room - std::min(columns, 6) * 300) / 2 + 4);
 }
 
 TEST_F(DiscoveryScreenTest, ATapOpensTheStorePageAndOnlyThere) {

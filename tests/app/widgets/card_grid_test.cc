@@ -21,13 +21,13 @@ class CardGridTest : public engine::UiFixture {
  protected:
   // A grid of `count` 100 × 100 cells in a scrolled window 350 wide and
   // 200 high: three cells a row, two rows in view.
-  CardGrid& build(std::size_t count, bool buttons = false) {
+  CardGrid& build(std::size_t count, bool buttons = false, int width = 350, int narrowestCell = 0) {
     scroller_ = std::make_unique<Gtk::ScrolledWindow>();
     scroller_->set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
-    scroller_->set_size_request(350, 200);
+    scroller_->set_size_request(width, 200);
     scroller_->set_halign(Gtk::ALIGN_START);
     scroller_->set_valign(Gtk::ALIGN_START);
-    grid_ = std::make_unique<CardGrid>(100, 100);
+    grid_ = std::make_unique<CardGrid>(100, 100, 0, narrowestCell);
     scroller_->add(*grid_);
     window().remove();
     window().add(*scroller_);
@@ -80,6 +80,55 @@ TEST_F(CardGridTest, OnlyCellsNearTheViewExistAndRowsAreCentred) {
   EXPECT_EQ(grid.cellAt(0), nullptr);
   EXPECT_LE(grid.builtCount(), 7u * 3u);
   EXPECT_TRUE(built_.count(0) == 1 && built_.count(99) == 1);
+}
+
+// A lane along the end edge (for a floating button) stays free of cells:
+// the rows are centred beside it, and a row without room for one whole cell
+// narrows its cell, down to the narrowest width.
+TEST_F(CardGridTest, TheEndLaneStaysFreeOfCells) {
+  struct Case {
+    int width;
+    int lane;
+    Gtk::TextDirection direction;
+    int columns;
+    int firstX;
+    int cellWidth;
+  };
+  const Case cases[] = {
+      {350, 0, Gtk::TEXT_DIR_LTR, 3, 25, 100},
+      {350, 80, Gtk::TEXT_DIR_LTR, 2, 35, 100},        // (270 - 200) / 2
+      {350, 80, Gtk::TEXT_DIR_RTL, 2, 80 + 35, 100},   // the lane on the left
+      {150, 80, Gtk::TEXT_DIR_LTR, 1, 0, 70},          // narrowed to the room
+      {140, 80, Gtk::TEXT_DIR_LTR, 1, 0, 60},          // the narrowest
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " wide, lane " + std::to_string(c.lane) +
+                 (c.direction == Gtk::TEXT_DIR_RTL ? ", right to left" : ""));
+    CardGrid& grid = build(5, false, c.width, 60);
+    grid.set_direction(c.direction);
+    grid.setEndLane(c.lane);
+    ASSERT_TRUE(runUntil([&] {
+      Gtk::Widget* cell = grid.cellAt(0);
+      return cell != nullptr && cell->get_mapped() && grid.get_allocated_width() == c.width &&
+             cell->get_allocated_width() == c.cellWidth;
+    }));
+    EXPECT_EQ(grid.columns(), c.columns);
+    int minimum = 0;
+    int natural = 0;
+    grid.get_preferred_width(minimum, natural);
+    EXPECT_EQ(minimum, 60 + c.lane);
+    const int laneStart = c.direction == Gtk::TEXT_DIR_RTL ? 0 : c.width - c.lane;
+    for (std::size_t i = 0; i < 5; ++i) {
+      Gtk::Widget* cell = grid.cellAt(i);
+      if (cell == nullptr) continue;  // below the view, not built yet
+      int x = 0;
+      int y = 0;
+      ASSERT_TRUE(cell->translate_coordinates(grid, 0, 0, x, y));
+      if (i == 0) EXPECT_EQ(x, c.firstX);
+      const bool clearOfLane = x + cell->get_allocated_width() <= laneStart || x >= laneStart + c.lane;
+      EXPECT_TRUE(clearOfLane) << "cell " << i << " at " << x;
+    }
+  }
 }
 
 // Tab walks through every card of a long list: each one is built before

@@ -44,7 +44,7 @@ UploadScreen::UploadScreen()
       hint_(Gtk::ORIENTATION_HORIZONTAL),
       junk_("Cant find your code?"),
       spam_("check your email junk/spam"),
-      cards_(kCardWidth, AvatarDiscoveryCard::kHeight),
+      cards_(kCardWidth, AvatarDiscoveryCard::kHeight, 0, AvatarDiscoveryCard::kNarrowestWidth),
       options_({&refreshButton_, &redeemButton_}),
       sheet_([this] { return redeemFailed_; }) {
   noCodes_.get_style_context()->add_class("m3-title-large");
@@ -64,7 +64,9 @@ UploadScreen::UploadScreen()
   empty_.pack_start(spam_, Gtk::PACK_SHRINK);
 
   cards_.set_margin_top(16);
-  cards_.set_margin_bottom(engine::kFloatingButtonClearance);  // the last row stays clear of the options
+  // No card passes beneath the options, and the last row scrolls clear of them.
+  cards_.setEndLane(engine::kFloatingButtonLane);
+  cards_.set_margin_bottom(engine::kFloatingButtonClearance);
 
   notices_.set_halign(Gtk::ALIGN_CENTER);
   notices_.set_margin_top(16);
