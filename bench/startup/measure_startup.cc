@@ -4,8 +4,9 @@
 //  - resident memory (VmRSS) after two seconds of idling.
 // The two programs alternate, one unmeasured warm-up each first; medians of
 // N runs are printed with their ratios, and the median time of each mark
-// that vorn_uploader reports on its way to the first frame ("startup <what>
-// <microseconds>" lines), so a slow start shows where it goes.
+// that the programs report on their way to the first frame ("startup <what>
+// <microseconds>" lines), side by side where both have it, so a slow start
+// shows where it goes. Both open the display under one OpenGL policy.
 // Targets: start-up at most 1.15 x the bare window's, resident memory at
 // most 1.15 x the bare window's + 10 MiB. Needs a display and a session bus:
 //
@@ -137,9 +138,15 @@ int main(int argc, char** argv) {
   measure(bare);
   measure(vorn);
   std::vector<double> bareStartup, vornStartup, bareRss, vornRss;
-  // Each mark's times, kept in the order the marks first came.
+  // Each mark's times per program, kept in the order the marks first came.
   std::vector<std::string> markOrder;
-  std::map<std::string, std::vector<double>> markTimes;
+  std::map<std::string, std::vector<double>> bareMarks, vornMarks;
+  auto keep = [&markOrder](const Sample& sample, std::map<std::string, std::vector<double>>& times) {
+    for (const Mark& mark : sample.marks) {
+      if (std::find(markOrder.begin(), markOrder.end(), mark.what) == markOrder.end()) markOrder.push_back(mark.what);
+      times[mark.what].push_back(mark.ms);
+    }
+  };
   for (int i = 0; i < runs; ++i) {
     const auto b = measure(bare);
     const auto v = measure(vorn);
@@ -151,22 +158,30 @@ int main(int argc, char** argv) {
     vornStartup.push_back(v->startupMs);
     bareRss.push_back(b->rssMiB);
     vornRss.push_back(v->rssMiB);
-    for (const Mark& mark : v->marks) {
-      if (markTimes.count(mark.what) == 0) markOrder.push_back(mark.what);
-      markTimes[mark.what].push_back(mark.ms);
-    }
+    keep(*v, vornMarks);
+    keep(*b, bareMarks);
     std::printf("run %d: bare %.1f ms %.1f MiB, vorn_uploader %.1f ms %.1f MiB\n", i + 1, b->startupMs, b->rssMiB,
                 v->startupMs, v->rssMiB);
   }
 
   const double bs = median(bareStartup), vs = median(vornStartup);
   const double bm = median(bareRss), vm = median(vornRss);
-  std::printf("\nvorn_uploader on its way to the first frame (median ms after the spawn):\n");
+  std::printf("\non the way to the first frame (median ms after the spawn):\n");
+  std::printf("  %-20s %7s %14s\n", "mark", "bare", "vorn_uploader");
+  // A mark's median, with the number of runs that reported it when not all did.
+  auto column = [runs](const std::map<std::string, std::vector<double>>& times, const std::string& what) {
+    const auto found = times.find(what);
+    if (found == times.end()) return std::string("-");
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.1f", median(found->second));
+    std::string text = figure;
+    if (static_cast<int>(found->second.size()) < runs) text += " (" + std::to_string(found->second.size()) + " runs)";
+    return text;
+  };
   for (const std::string& what : markOrder) {
-    std::printf("  %-20s %7.1f  (in %zu of %d runs)\n", what.c_str(), median(markTimes[what]), markTimes[what].size(),
-                runs);
+    std::printf("  %-20s %7s %14s\n", what.c_str(), column(bareMarks, what).c_str(), column(vornMarks, what).c_str());
   }
-  std::printf("  %-20s %7.1f\n", "first-frame", vs);
+  std::printf("  %-20s %7.1f %14.1f\n", "first-frame", bs, vs);
   std::printf("\nmedians of %d runs\n", runs);
   std::printf("start-up to first frame: bare %.1f ms, vorn_uploader %.1f ms, ratio %.2f (target <= %.2f)\n", bs, vs,
               vs / bs, kStartupRatioTarget);
