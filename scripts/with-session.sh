@@ -2,6 +2,10 @@
 # Runs a command inside a private desktop session: an Xvfb display, a D-Bus
 # session bus and an unlocked keyring with an empty password. Used by the
 # tests and by the run command on a machine without a display.
+#
+# VORN_SESSION_DESKTOP=1 makes it a desktop user's session as well: the
+# accessibility bus runs, so GTK loads its bridge as on a GNOME desktop, and
+# HOME is a new empty folder, as for someone who starts the app first.
 set -eu
 
 if [ -z "${VORN_SESSION_BUS:-}" ]; then
@@ -11,6 +15,7 @@ fi
 state=$(mktemp -d /tmp/vorn-session.XXXXXX)
 cleanup() {
   [ -n "${keyring_pid:-}" ] && kill "$keyring_pid" 2>/dev/null || true
+  [ -n "${a11y_pid:-}" ] && kill "$a11y_pid" 2>/dev/null || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$state"
 }
@@ -43,6 +48,14 @@ eval "$(printf '\n' | XDG_DATA_HOME="$state/data" gnome-keyring-daemon --unlock 
 keyring_pid=${GNOME_KEYRING_PID:-}
 export GNOME_KEYRING_CONTROL="${GNOME_KEYRING_CONTROL:-}"
 
-export NO_AT_BRIDGE=1
 export GDK_BACKEND=x11
+if [ "${VORN_SESSION_DESKTOP:-0}" = 1 ]; then
+  /usr/libexec/at-spi-bus-launcher --launch-immediately >"$state/a11y.log" 2>&1 &
+  a11y_pid=$!
+  mkdir -p "$state/home"
+  export HOME="$state/home"
+  unset NO_AT_BRIDGE
+else
+  export NO_AT_BRIDGE=1
+fi
 "$@"

@@ -1,8 +1,9 @@
 // The page gallery: every page as the user sees it, inside the main window's
 // frame with both accounts signed in, at 1280×720, 700×600 and 480×480, in
-// light and in dark, saved as PNG files for a person to look at. It checks
+// light and in dark, saved as PNG files for a person to look at: each page
+// as its first frame draws it ("-first") and once it has settled. It checks
 // nothing by itself; scripts/page-gallery.sh runs it (it is disabled in
-// ordinary runs) and says where the pictures are.
+// ordinary runs) in a desktop-like session and says where the pictures are.
 #include <gtest/gtest.h>
 #include <glibmm/main.h>
 #include <gtkmm/settings.h>
@@ -60,15 +61,17 @@ class PageGallery : public ScreenTest {
     ScreenTest::TearDown();
   }
 
-  // The main screen in a fresh window of `size`, in `scheme`, with both
-  // accounts restored from the secret store.
-  void openMain(Size size, bool dark) {
+  // A fresh window of `size`, in `scheme`, with both accounts restored from
+  // the secret store; showMain() puts the main screen in it.
+  void openWindow(Size size, bool dark) {
     Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = dark;
     engine::ThemeManager::instance().stop();
     engine::ThemeManager::instance().start(GlobalTheme::seedColor, engine::BrightnessSource::Options{.usePortal = false});
     restart();
     newWindow();
     window().resize(size.width, size.height);
+  }
+  void showMain() {
     show(std::make_unique<MainScreen>());
     ASSERT_TRUE(runUntil([&] { return rail().item(5) != nullptr; }));
   }
@@ -79,14 +82,29 @@ class PageGallery : public ScreenTest {
     return *found;
   }
 
-  // Lets the page load and draw, then saves the window.
-  void snap(const std::string& name, Size size, bool dark) {
+  // Does `open` (which shows a page), saves the first frame painted after
+  // it, lets the page load and draw, and saves the window again.
+  void visit(const std::function<void()>& open, const std::string& name, Size size, bool dark) {
     // Asked again for each page: a page that needed a wider window (cards
     // of a fixed least width) leaves it wide for the next one.
     window().resize(size.width, size.height);
+    drainPending();
+    bool painted = false;
+    GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window().gobj()));
+    const gulong watch = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* seen) { *seen = true; }),
+                                                  &painted);
+    open();
+    const bool drawn = runUntil([&] { return painted; });
+    g_signal_handler_disconnect(clock, watch);
+    ASSERT_TRUE(drawn);
+    save(name + "-first", size, dark);
     pumpFor(std::chrono::milliseconds(1500));
-    // The pixels the display holds, so what the windows of the toolkit cut
-    // off is cut off here too.
+    save(name, size, dark);
+  }
+
+  // Saves the pixels the display holds, so what the windows of the toolkit
+  // cut off is cut off here too.
+  void save(const std::string& name, Size size, bool dark) {
     GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window().gobj()));
     GdkPixbuf* pixels = gdk_pixbuf_get_from_window(shown, 0, 0, window().get_allocated_width(),
                                                    window().get_allocated_height());
@@ -107,25 +125,25 @@ TEST_F(PageGallery, DISABLED_EveryPageAtEverySize) {
   signInCreator();
   for (bool dark : {false, true}) {
     for (const Size& size : kSizes) {
-      openMain(size, dark);
+      // The home page, first drawn as the program starts.
+      openWindow(size, dark);
+      visit([&] { showMain(); }, "home", size, dark);
       const std::vector<std::string> destinations = {"home", "discovery", "profile", "upload", "codes", "avatars"};
-      for (std::size_t i = 0; i < destinations.size(); ++i) {
-        ASSERT_TRUE(activate(*rail().item(i)));
-        snap(destinations[i], size, dark);
+      for (std::size_t i = 1; i < destinations.size(); ++i) {
+        visit([&] { ASSERT_TRUE(activate(*rail().item(i))); }, destinations[i], size, dark);
       }
       // Discovery with its options unfolded.
       ASSERT_TRUE(activate(*rail().item(1)));
       pumpFor(std::chrono::milliseconds(300));
-      press("Show options");
-      snap("discovery-options", size, dark);
+      visit([&] { press("Show options"); }, "discovery-options", size, dark);
 
       // The publish page of an unused code, over the upload page.
       ASSERT_TRUE(activate(*rail().item(3)));
       pumpFor(std::chrono::milliseconds(300));
       std::shared_ptr<VrcCodeState> codes = vrcCodeStateProvider().acquire();
       codes->setCodes(runToEnd(VrcCode::myCodes()));
-      navigator().push(std::make_unique<PublishScreen>(redeemedCode(kPcCode.code)));
-      snap("publish", size, dark);
+      visit([&] { navigator().push(std::make_unique<PublishScreen>(redeemedCode(kPcCode.code))); }, "publish", size,
+            dark);
 
       // A failed run on the uploading page.
       standin::Fault refused;
@@ -135,17 +153,17 @@ TEST_F(PageGallery, DISABLED_EveryPageAtEverySize) {
       refused.remaining = 1;
       standIn_.faults().add(refused);
       const VrcCode code = redeemedCode(kPcCode.code);
-      navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code));
+      visit([&] { navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code)); },
+            "uploading-failed", size, dark);
       ASSERT_TRUE(waitForText("Exit"));
-      snap("uploading-failed", size, dark);
       press("Exit");
       navigator().pop();
 
       // The edit page of a record.
       std::vector<Avatar> records = runToEnd(Avatar::getMyAvatars());
       ASSERT_FALSE(records.empty());
-      navigator().push(std::make_unique<AvatarEditScreen>(std::make_shared<Avatar>(records.front()), [] {}));
-      snap("edit-avatar", size, dark);
+      visit([&] { navigator().push(std::make_unique<AvatarEditScreen>(std::make_shared<Avatar>(records.front()), [] {})); },
+            "edit-avatar", size, dark);
       navigator().pop();
     }
   }
