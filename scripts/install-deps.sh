@@ -12,7 +12,7 @@ PACKAGES="
   libgtkmm-3.0-dev libsoup-3.0-dev glib-networking libsecret-1-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest
   libwebp-dev webp-pixbuf-loader
-  xvfb xauth dbus dbus-x11 at-spi2-core gnome-keyring libsecret-tools
+  xvfb xauth dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring libsecret-tools
   x11-utils xdotool imagemagick fontconfig
   desktop-file-utils appstream
   clang-14 libclang-rt-14-dev

@@ -17,8 +17,9 @@ std::string readFile(const std::string& path);
 class ProgramRun {
  public:
   // Starts `arguments` (the program first) with the test's environment plus
-  // `environment`.
-  ProgramRun(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment);
+  // `environment`, less the variables named in `unset`.
+  ProgramRun(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+             const std::vector<std::string>& unset = {});
   // Ends the program if it still runs.
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
