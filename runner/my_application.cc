@@ -10,7 +10,7 @@
 #include "engine/embedding/engine_project.h"
 #include "engine/embedding/engine_view.h"
 #include "engine/embedding/startup_trace.h"
-#include "generated_plugin_registrant.h"
+#include "plugin_registration.h"
 #include "vorn/build_settings.h"
 
 struct _MyApplication {

@@ -1,4 +1,4 @@
-#include "generated_plugin_registrant.h"
+#include "plugin_registration.h"
 
 #include "engine/plugins/application_events_plugin.h"
 #include "engine/plugins/secret_store_plugin.h"
