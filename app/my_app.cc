@@ -1,6 +1,5 @@
 #include "app/my_app.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -8,6 +7,7 @@
 #include "app/screens/link_upload_screen.h"
 #include "app/screens/main_screen.h"
 #include "app/theme.h"
+#include "engine/diagnostics/console.h"
 #include "engine/platform/platform.h"
 #include "engine/theme/theme_manager.h"
 
@@ -38,8 +38,7 @@ void MyApp::build() {
 void MyApp::initDeepLinks() {
   deepLinks_ = &engine::Platform::instance().deepLinks();
   linkSubscription_ = deepLinks_->subscribe([](const std::string& link) {
-    std::printf("test: %s\n", link.c_str());
-    std::fflush(stdout);
+    engine::consoleLine("test: " + link);
     openAppLink(link);
   });
 }

@@ -1,8 +1,8 @@
 #include "app/plugin_registrant.h"
 
-#include <cstdio>
 #include <exception>
 
+#include "engine/diagnostics/console.h"
 #include "engine/platform/platform.h"
 
 namespace vorn {
@@ -24,11 +24,9 @@ void registerPlugins(const std::vector<PluginRegistration>& plugins) {
     try {
       plugin.registration();
     } catch (const std::exception& error) {
-      std::printf("%s failed to register: %s\n", plugin.name.c_str(), error.what());
-      std::fflush(stdout);
+      engine::consoleLine(plugin.name + " failed to register: " + error.what());
     } catch (...) {
-      std::printf("%s failed to register: unknown error\n", plugin.name.c_str());
-      std::fflush(stdout);
+      engine::consoleLine(plugin.name + " failed to register: unknown error");
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "app/widgets/avatar_details_failed_dialog.h"
 #include "app/widgets/error_sheet.h"
 #include "engine/async/operation.h"
+#include "engine/diagnostics/console.h"
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
@@ -122,7 +123,8 @@ engine::Task<void> LinkUploadScreen::getAvatarDetails() {
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
       engine::HttpRequest::get(settings().apiBase + "/link/avatar/" + engine::encodePathSegment(code_)));
   // Diagnosis only.
-  std::printf("%s\n%d\n", code_.c_str(), response.status);
+  engine::consoleLine(code_);
+  engine::consoleLine(std::to_string(response.status));
   std::fflush(stdout);
   if (response.status != 200) {
     detailsFailedUnseen_ = !showAvatarDetailsFailed(*this);

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "engine/async/gio_call.h"
 #include "engine/async/worker.h"
+#include "engine/diagnostics/console.h"
 #include "engine/platform/object_ref.h"
 
 namespace vorn {
@@ -73,8 +73,7 @@ bool KeyHandoffServer::start() {
     // on screen, but whoever looks at the output learns why the SDK gets
     // no key.
     if (!reportedHeldPort_) {
-      std::printf("key hand-off: cannot listen on 127.0.0.1:%u: %s\n", static_cast<unsigned>(port_), error->message);
-      std::fflush(stdout);
+      engine::consoleLine("key hand-off: cannot listen on 127.0.0.1:" + std::to_string(port_) + ": " + error->message);
       reportedHeldPort_ = true;
     }
     g_error_free(error);

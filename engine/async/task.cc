@@ -1,7 +1,8 @@
 #include "engine/async/task.h"
 
-#include <cstdio>
 #include <stdexcept>
+
+#include "engine/diagnostics/console.h"
 
 namespace vorn::engine::detail {
 
@@ -9,11 +10,10 @@ void reportDetachedFailure(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "asynchronous operation failed: %s\n", e.what());
+    consoleLine(std::string("asynchronous operation failed: ") + e.what(), Console::errors);
   } catch (...) {
-    std::fprintf(stderr, "asynchronous operation failed\n");
+    consoleLine("asynchronous operation failed", Console::errors);
   }
-  std::fflush(stderr);
 }
 
 }  // namespace vorn::engine::detail

@@ -1,8 +1,9 @@
 #include "engine/embedding/engine_view.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "engine/diagnostics/console.h"
 #include "engine/embedding/application_library.h"
 #include "engine/embedding/startup_trace.h"
 
@@ -39,15 +40,16 @@ static gboolean vorn_engine_view_start(gpointer data) {
   const auto library = ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
   vorn::engine::markStartup("library-loaded");
   if (!library.loaded()) {
-    std::fprintf(stderr, "Could not load the application library %s:\n%s\n", VORN_APP_LIBRARY_NAME,
-                 library.error().c_str());
-    std::fflush(stderr);
+    std::string message = "Could not load the application library ";
+    message.append(VORN_APP_LIBRARY_NAME).append(":\n").append(library.error());
+    vorn::engine::consoleLine(message, vorn::engine::Console::errors);
     return G_SOURCE_REMOVE;
   }
   GtkWidget* root = library.entry()(vorn_engine_project_get_entrypoint_arguments(self->project));
   if (root == nullptr) {
-    std::fprintf(stderr, "The application library %s returned no root widget\n", library.path().c_str());
-    std::fflush(stderr);
+    std::string message = "The application library ";
+    message.append(library.path()).append(" returned no root widget");
+    vorn::engine::consoleLine(message, vorn::engine::Console::errors);
     return G_SOURCE_REMOVE;
   }
   vorn::engine::markStartup("entry-returned");
@@ -61,8 +63,7 @@ static gboolean vorn_engine_view_draw(GtkWidget* widget, cairo_t* cr) {
   gboolean handled = GTK_WIDGET_CLASS(vorn_engine_view_parent_class)->draw(widget, cr);
   if (self->report_first_frame) {
     self->report_first_frame = FALSE;
-    std::printf("first-frame %" G_GINT64_FORMAT "\n", g_get_monotonic_time());
-    std::fflush(stdout);
+    vorn::engine::consoleLine("first-frame " + std::to_string(g_get_monotonic_time()));
   }
   return handled;
 }

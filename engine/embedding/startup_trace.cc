@@ -2,15 +2,16 @@
 
 #include <glib.h>
 
-#include <cstdio>
+#include <string>
+
+#include "engine/diagnostics/console.h"
 
 namespace vorn::engine {
 
 void markStartup(const char* what) {
   static const bool report = g_getenv("VORN_REPORT_FIRST_FRAME") != nullptr;
   if (!report) return;
-  std::printf("startup %s %" G_GINT64_FORMAT "\n", what, g_get_monotonic_time());
-  std::fflush(stdout);
+  consoleLine(std::string("startup ") + what + " " + std::to_string(g_get_monotonic_time()));
 }
 
 }  // namespace vorn::engine

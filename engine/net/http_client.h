@@ -29,7 +29,8 @@
 //   throws TransportError from the awaited task.
 // - Destroying the awaiting coroutine frame (its page went away) cancels the
 //   request; the late reply touches nothing.
-// - Logs nothing: header values and bodies carry secrets.
+// - Writes nothing to the console: header values and bodies carry secrets.
+//   Callers report a failure in their own words (engine::consoleLine).
 #pragma once
 
 #include <cstdint>

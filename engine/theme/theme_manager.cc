@@ -1,8 +1,8 @@
 #include "engine/theme/theme_manager.h"
 
-#include <iostream>
 #include <string>
 
+#include "engine/diagnostics/console.h"
 #include "engine/embedding/startup_trace.h"
 #include "engine/theme/bundled_fonts.h"
 #include "engine/theme/theme_stylesheet.h"
@@ -27,8 +27,7 @@ void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
   provider_ = Gtk::CssProvider::create();
   provider_->signal_parsing_error().connect(
       [](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
-        std::cout << "theme stylesheet, line " << section->get_start_line() + 1 << ": " << error.what()
-                  << std::endl;
+        consoleLine("theme stylesheet, line " + std::to_string(section->get_start_line() + 1) + ": " + error.what().raw());
       });
   auto screen = Gdk::Screen::get_default();
   if (screen) {
@@ -96,7 +95,7 @@ void ThemeManager::apply(Brightness brightness) {
     // Reloading the same provider restyles every widget on the screen.
     provider_->load_from_data(stylesheet_);
   } catch (const Glib::Error& error) {
-    std::cout << "theme stylesheet not applied: " << error.what() << std::endl;
+    consoleLine(std::string("theme stylesheet not applied: ") + error.what().raw());
   }
   changed_.emit(theme_);
 }

@@ -12,6 +12,7 @@
 #include "engine/platform/platform.h"
 #include "support/pump.h"
 #include "support/test_environment.h"
+#include "support/console_lines.h"
 
 namespace vorn {
 namespace {
@@ -127,10 +128,10 @@ TEST(RouteGeneratorTest, TableOfNames) {
 }
 
 TEST_F(MyAppTest, DeliveredLinkIsReportedAndOpened) {
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   engine::Platform::instance().deepLinks().deliver("vorn://uploader/upload/LINKED");
   const bool opened = test::runUntil([&] { return topUpload() != nullptr; });
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = console.output();
   ASSERT_TRUE(opened);
   EXPECT_EQ(topUpload()->code(), "LINKED");
   EXPECT_EQ(output, "test: vorn://uploader/upload/LINKED\n");
@@ -144,11 +145,11 @@ TEST_F(MyAppTest, LinkDeliveredBeforeTheAppExistsOpensOnceItIsBuilt) {
   engine::Platform::instance().setDeepLinks(std::make_unique<engine::DeepLinkSource>());
   engine::Platform::instance().deepLinks().deliver("vorn://uploader/upload/EARLY");
 
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   app_ = std::make_unique<MyApp>();
   window_.add(*app_);
   const bool opened = test::runUntil([&] { return topUpload() != nullptr; });
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = console.output();
   ASSERT_TRUE(opened);
   EXPECT_EQ(navigator().depth(), 2u);
   EXPECT_EQ(topUpload()->code(), "EARLY");
@@ -160,11 +161,11 @@ TEST_F(MyAppTest, AfterTheAppIsGoneLinksAreNotFollowed) {
   app_.reset();
   test::drainPending();
   EXPECT_EQ(engine::Navigator::root(), nullptr);
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   engine::Platform::instance().deepLinks().deliver("vorn://uploader/upload/LATE");
   MyApp::openAppLink("vorn://uploader/upload/LATE");
   test::drainPending();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(console.output(), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The guarded registration of the application-side plug-in halves.
 #include "app/plugin_registrant.h"
+#include "support/console_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,14 @@ TEST(PluginRegistrantTest, AppPluginsInOrder) {
 
 TEST(PluginRegistrantTest, AFailureIsReportedAndTheNextStillRegisters) {
   std::vector<std::string> ran;
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   registerPlugins({
       {"first", [&] { ran.push_back("first"); }},
       {"broken", [&] { throw std::runtime_error("no service bus"); }},
       {"odd", [&] { throw 42; }},
       {"last", [&] { ran.push_back("last"); }},
   });
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(console.output(),
             "broken failed to register: no service bus\n"
             "odd failed to register: unknown error\n");
   EXPECT_EQ(ran, (std::vector<std::string>{"first", "last"}));

@@ -7,11 +7,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/async/worker.h"
+#include "engine/diagnostics/console.h"
 #include "engine/json/json_error.h"
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
@@ -107,7 +107,7 @@ void writeAtomically(const std::string& folder, const std::string& path, const s
 // the app nor is read again; it is kept for whoever looks into it.
 void setAside(const std::string& path, const std::string& reason) {
   const std::string aside = path + ".unreadable";
-  std::cerr << "publish journal " << path << " set aside as " << aside << ": " << reason << std::endl;
+  engine::consoleLine("publish journal " + path + " set aside as " + aside + ": " + reason, engine::Console::errors);
   ::rename(path.c_str(), aside.c_str());
 }
 
@@ -119,7 +119,9 @@ std::optional<PublishJournal> readAt(const std::string& path) {
   GError* error = nullptr;
   if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
     const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
-    if (!missing) std::cerr << "publish journal " << path << " not read: " << error->message << std::endl;
+    if (!missing) {
+      engine::consoleLine("publish journal " + path + " not read: " + error->message, engine::Console::errors);
+    }
     g_error_free(error);
     return std::nullopt;
   }

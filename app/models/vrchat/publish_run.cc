@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "app/models/vrchat/vrc_code.h"
 #include "app/models/vrchat/vrc_code_state.h"
 #include "app/models/vrchat/vrc_user.h"
+#include "engine/diagnostics/console.h"
 
 namespace vorn {
 namespace {
@@ -65,7 +65,7 @@ engine::Task<std::optional<std::string>> PublishRun::run() {
   } catch (const std::exception& error) {
     // Our own texts (status lines, key paths of unreadable replies); never
     // a header or a body.
-    std::cout << "publish run stopped: " << error.what() << std::endl;
+    engine::consoleLine(std::string("publish run stopped: ") + error.what());
   }
   co_return errorFailure_;
 }
@@ -76,7 +76,7 @@ engine::Task<std::optional<std::string>> PublishRun::newRunOrFinish() {
   try {
     journal = co_await PublishJournals::load(code_);
   } catch (const std::exception& error) {
-    std::cerr << "publish journal not read: " << error.what() << std::endl;
+    engine::consoleLine(std::string("publish journal not read: ") + error.what(), engine::Console::errors);
   }
   // A journal of this account whose spending step went out: once the
   // service has used the code, only the finish is left. Whether it did is
@@ -265,7 +265,7 @@ engine::Task<void> PublishRun::saveAfter(engine::Task<void> previous, PublishJou
   try {
     co_await PublishJournals::save(std::move(journal));
   } catch (const std::exception& error) {
-    std::cerr << "publish journal not written: " << error.what() << std::endl;
+    engine::consoleLine(std::string("publish journal not written: ") + error.what(), engine::Console::errors);
   }
 }
 
@@ -274,7 +274,7 @@ engine::Task<void> PublishRun::forgetJournal() {
   try {
     co_await PublishJournals::remove(code_);
   } catch (const std::exception& error) {
-    std::cerr << "publish journal not removed: " << error.what() << std::endl;
+    engine::consoleLine(std::string("publish journal not removed: ") + error.what(), engine::Console::errors);
   }
 }
 
@@ -355,7 +355,7 @@ engine::Task<void> PublishRun::refreshCodes() {
     std::vector<VrcCode> codes = co_await VrcCode::myCodes();
     vrcCodeStateProvider().acquire()->setCodes(std::move(codes));
   } catch (const std::exception& error) {
-    std::cout << "code list not refreshed: " << error.what() << std::endl;
+    engine::consoleLine(std::string("code list not refreshed: ") + error.what());
   }
 }
 

@@ -1,11 +1,11 @@
 #include "app/models/vrchat/upload_avatar.h"
 
-#include <iostream>
 #include <stdexcept>
 #include <utility>
 
 #include "app/constants.h"
 #include "app/models/vrchat/vrc_user.h"
+#include "engine/diagnostics/console.h"
 #include "engine/json/json_error.h"
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
@@ -30,7 +30,7 @@ engine::HttpHeaders buyerHeaders() {
 engine::TextBody jsonBody(const engine::Json& body) { return engine::TextBody{engine::writeJson(body)}; }
 
 // Refusals leave VRChat's or the relay's explanation on the console.
-void printRefusal(const engine::HttpResponse& response) { std::cout << response.text() << std::endl; }
+void printRefusal(const engine::HttpResponse& response) { engine::consoleLine(response.text()); }
 
 // The id comes from VRChat's reply: one segment whatever it holds.
 std::string filePath(const VrcFile& file) {
@@ -272,7 +272,7 @@ engine::Task<std::optional<AvatarOnVrchat>> UploadAvatar::findAvatar(const VrcAv
   const engine::Json record = engine::parseJson(response.text());
   const engine::JsonReader reader(record);
   if (reader.string("authorId") != VrcUser::instance().id) {
-    std::cout << "avatar " << avatar.id << " belongs to another account" << std::endl;
+    engine::consoleLine("avatar " + avatar.id + " belongs to another account");
     co_return std::nullopt;
   }
   AvatarOnVrchat found{true, false};

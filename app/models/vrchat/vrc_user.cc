@@ -2,11 +2,11 @@
 
 #include <glib.h>
 
-#include <iostream>
 #include <vector>
 
 #include "app/constants.h"
 #include "app/user_agent.h"
+#include "engine/diagnostics/console.h"
 #include "engine/json/json_error.h"
 #include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
@@ -91,7 +91,7 @@ engine::Task<VrcUser::LoginResult> VrcUser::login(std::optional<std::string> use
 
   // Ask for the current user, by credentials or by the kept cookie.
   const engine::HttpResponse current = co_await engine::HttpClient::shared().send(currentUserRequest(headers()));
-  std::cout << current.status << std::endl;
+  engine::consoleLine(std::to_string(current.status));
 
   // Refused credentials, or any other failure, end the sign-in here.
   if (current.status == 401) co_return LoginResult{std::nullopt, "Username and/or Password incorrect"};
@@ -125,7 +125,7 @@ engine::Task<VrcUser::LoginResult> VrcUser::login(std::optional<std::string> use
 
   // Keep the session the uploader service handed out.
   session = engine::JsonReader(engine::parseJson(opened.text())).string("session");
-  std::cout << "session aquired" << std::endl;
+  engine::consoleLine("session aquired");
 
   // Only accounts that may upload avatars are signed in; the others'
   // cookie goes, so the next start does not sign them in again.

@@ -18,6 +18,7 @@
 #include "app/models/vrchat/vrc_user.h"
 #include "app/models/vrchat/vrc_request_fixture.h"
 #include "engine/json/json_error.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {
@@ -40,9 +41,8 @@ TEST_F(DotSegmentTest, DotCodesAreRefusedUnsentAsAnUnknownCodeIs) {
     SCOPED_TRACE(operation.name);
     sent_.clear();
     answer(404, R"({"error":"no such code"})");
-    testing::internal::CaptureStdout();
+    test::ConsoleLines console;
     const std::string unknown = operation.run("NO-SUCH-CODE");
-    testing::internal::GetCapturedStdout();
     ASSERT_EQ(sent().size(), 1u);
 
     for (const char* code : {"", ".", ".."}) {

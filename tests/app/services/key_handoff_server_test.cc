@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/pump.h"
+#include "support/console_lines.h"
 
 namespace vorn {
 namespace {
@@ -108,11 +109,11 @@ TEST(KeyHandoffServer, APortHeldByAnotherProgramIsReportedOnceOnStandardOutput) 
   KeyHandoffServer holder([] { return std::string("holder\n1"); }, 0);
   ASSERT_TRUE(holder.start());
   KeyHandoffServer second([] { return std::string("second\n2"); }, holder.port());
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   EXPECT_FALSE(second.start());
   EXPECT_FALSE(second.start());
   EXPECT_FALSE(second.start());
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = console.output();
   const std::string expectedStart = "key hand-off: cannot listen on 127.0.0.1:" + std::to_string(holder.port()) + ": ";
   EXPECT_EQ(output.rfind(expectedStart, 0), 0u) << output;
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;

@@ -9,6 +9,7 @@
 
 #include "app/models/account_test_fixture.h"
 #include "app/models/api/user.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {
@@ -151,10 +152,10 @@ TEST_F(UnityControllerTest, AStartWhileThePortIsHeldElsewhereIsReportedOnce) {
   KeyHandoffServer holder([] { return std::string("holder\n1"); }, 0);
   ASSERT_TRUE(holder.start());
   listenOn(holder.port());
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   runToEnd(UnityController::startServer());
   ASSERT_EQ(signIn("creator-pass-1"), 200);
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = console.output();
   EXPECT_EQ(UnityController::handoffPort(), 0);
   EXPECT_TRUE(UnityController::handoffPortHeld());  // for the avatars page to tell
   EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;

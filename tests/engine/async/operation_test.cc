@@ -12,6 +12,7 @@
 #include "engine/async/task_scope.h"
 #include "support/gate.h"
 #include "support/pump.h"
+#include "support/console_lines.h"
 
 namespace vorn::engine {
 namespace {
@@ -119,11 +120,11 @@ TEST(Operation, AnErrorReachesTheWatcherOrIsReportedWhenNobodyWaits) {
     auto page = std::make_unique<TaskScope>();
     page->spawn(watch(startOperation(work(gate, finished)), seen, error, alive));
     if (!c.watched) page.reset();
-    testing::internal::CaptureStderr();
+    test::ConsoleLines console;
     gate.open(-1);
     ASSERT_TRUE(test::runUntil([&] { return alive == 0; }));
     test::drainPending();
-    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::string printed = console.errors();
     EXPECT_TRUE(finished);
     EXPECT_FALSE(seen.has_value());
     if (c.watched) {

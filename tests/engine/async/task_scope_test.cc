@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/gate.h"
+#include "support/console_lines.h"
 
 namespace vorn::engine {
 namespace {
@@ -75,9 +76,9 @@ TEST(TaskScope, AFailedTaskIsReportedAndLeavesTheScope) {
   TaskScope scope;
   Gate<int> gate;
   scope.spawn(failAfter(gate));
-  testing::internal::CaptureStderr();
+  test::ConsoleLines console;
   gate.open(0);
-  std::string printed = testing::internal::GetCapturedStderr();
+  std::string printed = console.errors();
   EXPECT_EQ(scope.pending(), 0u);
   EXPECT_NE(printed.find("scope task failed"), std::string::npos) << printed;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/gate.h"
+#include "support/console_lines.h"
 
 namespace vorn::engine {
 namespace {
@@ -193,9 +194,9 @@ TEST(Task, ADetachedTaskThatFailsIsFreedAndReported) {
   Gate<int> gate;
   int alive = 0;
   failDetached(gate, alive).detach();
-  testing::internal::CaptureStderr();
+  test::ConsoleLines console;
   gate.open(0);
-  std::string printed = testing::internal::GetCapturedStderr();
+  std::string printed = console.errors();
   EXPECT_EQ(alive, 0);
   EXPECT_NE(printed.find("detached failure"), std::string::npos) << printed;
 }

@@ -52,7 +52,7 @@ void replyEndlessly(SoupServerMessage* message, const ReceivedRequest&) {
 }
 
 
-struct BodyCase {
+struct LimitCase {
   const char* name;
   std::size_t size;        // bytes the server sends
   bool gzip;               // sent compressed (the limit counts what it inflates to)
@@ -61,7 +61,7 @@ struct BodyCase {
 };
 
 TEST(ReplyLimitsTest, ABodyIsKeptUpToItsLimitAndNoFurther) {
-  const std::vector<BodyCase> cases = {
+  const std::vector<LimitCase> cases = {
       {"small", 1000, false, std::nullopt, true},
       {"exactly the limit", kLimit, false, std::nullopt, true},
       {"one byte over", kLimit + 1, false, std::nullopt, false},
@@ -71,7 +71,7 @@ TEST(ReplyLimitsTest, ABodyIsKeptUpToItsLimitAndNoFurther) {
       {"over the client's limit, within the request's", 2 * kLimit, false, 4 * kLimit, true},
       {"within the client's limit, over the request's", 1000, false, 999, false},
   };
-  for (const BodyCase& c : cases) {
+  for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.name);
     LocalHttpServer server;
     const std::string body = c.gzip ? gzipOfZeros(c.size) : std::string(c.size, 'a');

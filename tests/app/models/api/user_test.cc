@@ -9,6 +9,7 @@
 #include "app/models/account_test_fixture.h"
 #include "engine/json/json_error.h"
 #include "engine/net/transport_error.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {

@@ -15,6 +15,7 @@
 #include "app/models/vrchat/vrc_file.h"
 #include "engine/json/json_reader.h"
 #include "app/models/account_test_fixture.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {
@@ -26,13 +27,12 @@ class FileProtocolTest : public AccountTest {
   void SetUp() override {
     AccountTest::SetUp();
     if (HasFatalFailure()) return;
-    testing::internal::CaptureStdout();
+    test::ConsoleLines console;
     VrcUser& user = VrcUser::instance();
     const VrcUser::LoginResult challenged = runToEnd(user.login("buyer-email", "buyer-pass-1"));
     ASSERT_TRUE(challenged.first.has_value());
     ASSERT_TRUE(runToEnd(user.verify(*challenged.first, "123456")));
     runToEnd(user.login(std::nullopt, std::nullopt));
-    testing::internal::GetCapturedStdout();
     ASSERT_TRUE(user.loggedIn);
   }
 };

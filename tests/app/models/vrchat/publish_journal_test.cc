@@ -17,6 +17,7 @@
 #include "app/models/vrchat/publish_run.h"
 #include "app/screens/user/upload/publish_fixture.h"
 #include "engine/json/json_text.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {
@@ -108,9 +109,9 @@ TEST_P(UnreadableJournalTest, IsSetAsideAndTheCodeHasNoJournal) {
   const std::string path = onlyFile();
   std::ofstream(path, std::ios::trunc) << GetParam().contents;
 
-  ::testing::internal::CaptureStderr();
+  test::ConsoleLines console;
   const std::vector<PublishJournal> listed = runToEnd(PublishJournals::ofAccount("usr_1"));
-  const std::string told = ::testing::internal::GetCapturedStderr();
+  const std::string told = console.errors();
   EXPECT_TRUE(listed.empty());
   EXPECT_NE(told.find("set aside"), std::string::npos) << told;
   EXPECT_FALSE(std::filesystem::exists(path));

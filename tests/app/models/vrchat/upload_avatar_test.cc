@@ -12,6 +12,7 @@
 #include "engine/json/json_text.h"
 #include "engine/net/transport_error.h"
 #include "app/models/vrchat/vrc_request_fixture.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {
@@ -437,9 +438,9 @@ TEST_P(RefusalTest, PrintsTheBodyAndRefuses) {
   for (int status : {201, 400, 401, 404, 500}) {
     sent_.clear();
     answer(status, R"({"error":{"message":"nope","status_code":)" + std::to_string(status) + "}}");
-    testing::internal::CaptureStdout();
+    test::ConsoleLines console;
     EXPECT_TRUE(GetParam().refused()) << status;
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(console.output(),
               R"({"error":{"message":"nope","status_code":)" + std::to_string(status) + "}}\n")
         << status;
     EXPECT_EQ(sent().size(), 1u);

@@ -8,6 +8,7 @@
 
 #include "engine/json/json_error.h"
 #include "app/models/vrchat/vrc_request_fixture.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {
@@ -34,9 +35,8 @@ class VornUploadTest : public VrcRequestTest, public ::testing::WithParamInterfa
 
 TEST_P(VornUploadTest, SendsEachCommandAfterItsPredecessor) {
   for (const Reply& r : GetParam().replies) answer(r.status, r.body);
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   const auto etags = runToEnd(vornUpload(77, "https://storage.test/p", androidAvatar(), VornUploadType::androidSignature));
-  testing::internal::GetCapturedStdout();
   EXPECT_EQ(etags, GetParam().etags);
 
   const std::vector<std::string> commands = {

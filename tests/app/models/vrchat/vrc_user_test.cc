@@ -10,6 +10,7 @@
 #include "app/user_agent.h"
 #include "engine/json/json_error.h"
 #include "engine/net/transport_error.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {
@@ -67,9 +68,9 @@ TEST_F(VrcUserTest, StartsWithOnlyTheUserAgentFormedFromTheVersionSource) {
 }
 
 TEST_F(VrcUserTest, SignInWithoutTwoFactor) {
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   EXPECT_EQ(login("buyer-plain", "buyer-pass-4"), LoginResult{});
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string said = console.output();
 
   EXPECT_TRUE(user().loggedIn);
   EXPECT_EQ(user().id, "usr_plain-0004");
@@ -79,7 +80,7 @@ TEST_F(VrcUserTest, SignInWithoutTwoFactor) {
   EXPECT_EQ(user().headerMap.at("Cookie"), issuedCookie());
   EXPECT_EQ(stored("vrc-cookie"), issuedCookie());
   EXPECT_EQ(announcements_, 1);
-  EXPECT_EQ(console, "200\nsession aquired\n");
+  EXPECT_EQ(said, "200\nsession aquired\n");
 
   // The session request: only its content type, the identity as VRChat gave it.
   const standin::RecordedRequest opened = lastRequestTo("api");
@@ -185,9 +186,9 @@ TEST_F(VrcUserTest, VerificationRefusedOrUnreadable) {
 }
 
 TEST_F(VrcUserTest, WrongPassword) {
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   EXPECT_EQ(login("buyer-plain", "wrong"), (LoginResult{std::nullopt, kWrongPassword}));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "401\n");
+  EXPECT_EQ(console.output(), "401\n");
   EXPECT_FALSE(user().loggedIn);
   EXPECT_EQ(user().headerMap.count("Cookie"), 0u);
   EXPECT_FALSE(isStored("vrc-cookie"));
@@ -199,17 +200,17 @@ TEST_F(VrcUserTest, OtherStatusOfVrchatIsSomethingWentWrong) {
     SCOPED_TRACE(status);
     standIn_.faults().clear();
     injectFault("vrc", "GET", "*/auth/user", status);
-    testing::internal::CaptureStdout();
+    test::ConsoleLines console;
     EXPECT_EQ(login("buyer-plain", "buyer-pass-4"), (LoginResult{std::nullopt, "Something went wrong"}));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), std::to_string(status) + "\n");
+    EXPECT_EQ(console.output(), std::to_string(status) + "\n");
     EXPECT_FALSE(user().loggedIn);
   }
 }
 
 TEST_F(VrcUserTest, MissingPermissionTagDeletesTheCookie) {
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   EXPECT_EQ(login("buyer-notag", "buyer-pass-2"), (LoginResult{std::nullopt, kNoPermission}));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "200\nsession aquired\n");
+  EXPECT_EQ(console.output(), "200\nsession aquired\n");
   drainPending();
   EXPECT_FALSE(user().loggedIn);
   EXPECT_EQ(user().id, "usr_5b0f6a1e-2c3d-4e5f-8a9b-000000000002");
@@ -227,9 +228,9 @@ TEST_F(VrcUserTest, MissingPermissionTagDeletesTheCookie) {
 
 TEST_F(VrcUserTest, SessionRefusedKeepsTheCookieAndSaysNothing) {
   injectFault("api", "POST", "/session", 503);
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   EXPECT_EQ(login("buyer-plain", "buyer-pass-4"), LoginResult{});
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "200\n");
+  EXPECT_EQ(console.output(), "200\n");
   EXPECT_FALSE(user().loggedIn);
   EXPECT_EQ(user().session, "");
   EXPECT_EQ(user().headerMap.at("Cookie"), issuedCookie());
@@ -400,9 +401,8 @@ TEST_F(VrcUserTest, RepliesOfAnotherShapeFailTheSignIn) {
     SCOPED_TRACE(c.name);
     standIn_.faults().clear();
     injectFault(c.service, c.method, c.path, 200, c.body);
-    testing::internal::CaptureStdout();
+    test::ConsoleLines console;
     EXPECT_THROW(login("buyer-plain", "buyer-pass-4"), engine::JsonError);
-    testing::internal::GetCapturedStdout();
     EXPECT_FALSE(user().loggedIn);
   }
 }
@@ -414,7 +414,7 @@ TEST_F(VrcUserTest, ATransportFailureFailsTheSignIn) {
 }
 
 TEST_F(VrcUserTest, NoConsoleLineCarriesASecret) {
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   login("buyer-plain", "buyer-pass-4");
   const std::string plainCookie = issuedCookie();
   const std::string plainSession = user().session;
@@ -430,9 +430,9 @@ TEST_F(VrcUserTest, NoConsoleLineCarriesASecret) {
   login("buyer-notag", "buyer-pass-2");
   login("buyer-plain", "wrong");
   drainPending();
-  const std::string console = testing::internal::GetCapturedStdout();
+  const std::string said = console.output();
 
-  EXPECT_EQ(console,
+  EXPECT_EQ(said,
             "200\nsession aquired\n"       // plain buyer
             "200\n200\nsession aquired\n"  // e-mail code, then the sign-in after it
             "200\nsession aquired\n"       // restart with the stored cookie
@@ -441,7 +441,7 @@ TEST_F(VrcUserTest, NoConsoleLineCarriesASecret) {
   const std::vector<std::string> secrets = {"buyer-pass-4", "buyer-pass-1", "buyer-pass-2", "123456",
                                             plainCookie,    emailCookie,    plainSession,   emailSession,
                                             "authcookie_",  "bs_",          "YnV5ZX"};
-  for (const std::string& secret : secrets) EXPECT_EQ(console.find(secret), std::string::npos) << secret;
+  for (const std::string& secret : secrets) EXPECT_EQ(said.find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

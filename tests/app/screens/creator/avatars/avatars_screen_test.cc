@@ -20,6 +20,7 @@
 #include "app/widgets/clipboard_field_widget.h"
 #include "creator_avatars_fixture.h"
 #include "doubles/fake_document_portal.h"
+#include "support/console_lines.h"
 
 namespace vorn::test {
 namespace {
@@ -169,9 +170,9 @@ TEST_F(AvatarScreenTest, AHandoffPortHeldByAnotherProgramIsToldInOneLine) {
   ASSERT_TRUE(holder->start());
   const std::string port = std::to_string(holder->port());
   listenOn(holder->port());
-  testing::internal::CaptureStdout();
+  test::ConsoleLines console;
   signInCreator();
-  const std::string output = testing::internal::GetCapturedStdout();
+  const std::string output = console.output();
   EXPECT_NE(output.find("127.0.0.1:" + port), std::string::npos) << output;  // the line stays
 
   open();
