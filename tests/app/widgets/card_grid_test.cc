@@ -124,7 +124,9 @@ TEST_F(CardGridTest, TheEndLaneStaysFreeOfCells) {
       int x = 0;
       int y = 0;
       ASSERT_TRUE(cell->translate_coordinates(grid, 0, 0, x, y));
-      if (i == 0) EXPECT_EQ(x, c.firstX);
+      if (i == 0) {
+        EXPECT_EQ(x, c.firstX);
+      }
       const bool clearOfLane = x + cell->get_allocated_width() <= laneStart || x >= laneStart + c.lane;
       EXPECT_TRUE(clearOfLane) << "cell " << i << " at " << x;
     }
