@@ -8,9 +8,7 @@
 
 #include "app/app_version.h"
 #include "app/constants.h"
-#include "engine/json/json_reader.h"
-#include "engine/json/json_text.h"
-#include "engine/net/http_client.h"
+#include "app/models/api/latest_version.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/fitted_text.h"
@@ -125,13 +123,9 @@ void HomeScreen::redraw() {
 engine::Task<void> HomeScreen::checkVersion() {
   const std::string running = co_await engine::Platform::instance().appVersion().version();
   setAppVersion(running);
-  const engine::HttpResponse response =
-      co_await engine::HttpClient::shared().send(engine::HttpRequest::get(settings().apiBase + "/version"));
-  if (response.status != 200) co_return;
-  const engine::Json document = engine::parseJson(response.text());
-  const std::string announced = engine::JsonReader(document).string("version");
-  if (announced == running || !mounted()) co_return;
-  availableVersion_ = announced;
+  const std::optional<std::string> announced = co_await LatestVersion::fetch();
+  if (!announced || *announced == running || !mounted()) co_return;
+  availableVersion_ = *announced;
   requestRedraw();
 }
 

@@ -2,11 +2,11 @@
 
 #include <glibmm/markup.h>
 
-#include <cstdio>
 #include <memory>
 #include <utility>
 
 #include "app/constants.h"
+#include "app/models/api/avatar_summary.h"
 #include "app/models/vrchat/vrc_user.h"
 #include "app/screens/profile/profile_user_screen.h"
 #include "app/screens/user/upload/uploading_screen.h"
@@ -15,9 +15,6 @@
 #include "engine/async/operation.h"
 #include "engine/diagnostics/console.h"
 #include "engine/json/json_reader.h"
-#include "engine/json/json_text.h"
-#include "engine/net/http_client.h"
-#include "engine/net/percent_encoding.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
@@ -113,25 +110,19 @@ void LinkUploadScreen::showSignedIn() {
 }
 
 engine::Task<void> LinkUploadScreen::getAvatarDetails() {
-  // An empty code, "." or ".." would name another address: refused here,
-  // as an unknown code would be.
-  if (engine::isUnsafePathSegment(code_)) {
+  const std::optional<AvatarSummary::Reply> reply = co_await AvatarSummary::fetch(code_);
+  if (!reply) {
     detailsFailedUnseen_ = !showAvatarDetailsFailed(*this);
     co_return;
   }
-  // No session and no header of ours: the summary is public.
-  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
-      engine::HttpRequest::get(settings().apiBase + "/link/avatar/" + engine::encodePathSegment(code_)));
   // Diagnosis only.
   engine::consoleLine(code_);
-  engine::consoleLine(std::to_string(response.status));
-  std::fflush(stdout);
-  if (response.status != 200) {
+  engine::consoleLine(std::to_string(reply->status));
+  if (!reply->summary) {
     detailsFailedUnseen_ = !showAvatarDetailsFailed(*this);
     co_return;
   }
-  const engine::Json summary = engine::parseJson(response.text());
-  const engine::JsonReader avatar = engine::JsonReader(summary).object("avatar");
+  const engine::JsonReader avatar = engine::JsonReader(*reply->summary).object("avatar");
   std::optional<std::int64_t> id = avatar.optionalInteger("id");
   std::optional<std::string> name = avatar.optionalString("name");
   linkedAvatarId_ = id;

@@ -13,10 +13,10 @@
 #include <utility>
 
 #include "app/constants.h"
+#include "app/services/thumbnail_download.h"
 #include "app/theme.h"
 #include "app/widgets/thumbnail_cache.h"
 #include "app/widgets/thumbnail_decoder.h"
-#include "engine/net/http_client.h"
 #include "engine/ui/widget_tree.h"
 #include "engine/ui/cairo_colour.h"
 
@@ -26,23 +26,6 @@ namespace {
 constexpr double kAspectRatio = 4.0 / 3.0;
 constexpr double kProgressStroke = 4;
 constexpr int kPlaceholderIconSize = 48;
-// A thumbnail is a 1200 × 900 PNG of a few hundred kilobytes; a reply ten
-// times larger than any of them is no thumbnail and is not held.
-constexpr std::size_t kThumbnailBodyBytes = std::size_t{10} << 20;
-// A CDN may send a thumbnail on to where it is stored; the request carries
-// nothing of the user's, so a few hops are safe (never from https to http).
-constexpr int kThumbnailRedirects = 3;
-
-// A plain GET of the address: no session, cookie or header of ours.
-engine::HttpRequest thumbnailRequest(const std::string& address) {
-  engine::HttpRequest request = engine::HttpRequest::get(address);
-  request.bodyLimit = kThumbnailBodyBytes;
-  request.redirectsAllowed = kThumbnailRedirects;
-  // Thumbnails by the dozen, any of which may stall: never on the
-  // connections that the service calls need.
-  request.pool = engine::ConnectionPool::images;
-  return request;
-}
 
 // Whether `picture` covers a box of width × height without being enlarged
 // by more than a rounding error.
@@ -207,12 +190,12 @@ engine::Task<void> AvatarImage::load(int width, int height) {
   try {
     if (!bytes) {
       setState(State::loading);
-      const engine::HttpResponse response = co_await engine::HttpClient::shared().send(thumbnailRequest(address_));
-      if (response.status != 200) {
+      const std::optional<engine::Bytes> fetched = co_await ThumbnailDownload::fetch(address_);
+      if (!fetched) {
         setState(State::placeholder);
         co_return;
       }
-      bytes = Glib::Bytes::create(response.body.data(), response.body.size());
+      bytes = Glib::Bytes::create(fetched->data(), fetched->size());
       setState(State::empty);
     }
     Cairo::RefPtr<Cairo::ImageSurface> picture = co_await decodeThumbnail(bytes, width, height);

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "app/constants.h"
 #include "app/models/api/user.h"
@@ -123,6 +124,19 @@ engine::Task<std::vector<Avatar>> Avatar::getMyAvatars() {
 
 engine::Task<bool> Avatar::addAvatar() {
   const engine::HttpResponse response = co_await engine::HttpClient::shared().send(createRequest());
+  co_return response.status == 200;
+}
+
+engine::HttpRequest Avatar::thumbnailRequest(std::int64_t avatarId, engine::Bytes png) {
+  engine::MultipartBody body;
+  body.files.push_back({"thumbnail", "", "image/png", std::move(png)});
+  return engine::HttpRequest::post(settings().apiBase + "/portal/upload/thumbnail/" + std::to_string(avatarId),
+                                   creatorSession(), std::move(body));
+}
+
+engine::Task<bool> Avatar::uploadThumbnail(std::int64_t avatarId, engine::Bytes png) {
+  const engine::HttpResponse response =
+      co_await engine::HttpClient::shared().send(thumbnailRequest(avatarId, std::move(png)));
   co_return response.status == 200;
 }
 

@@ -64,6 +64,9 @@ class Avatar {
   static engine::HttpRequest createRequest();
   // POST apiBase + "/avatars", JSON, with the creator session: toJson().
   engine::HttpRequest updateRequest() const;
+  // POST apiBase + "/portal/upload/thumbnail/{id}" with the creator session:
+  // the picture as the multipart file "thumbnail" (image/png).
+  static engine::HttpRequest thumbnailRequest(std::int64_t avatarId, engine::Bytes png);
 
   // The creator's records; another status than 200 gives an empty list.
   static engine::Task<std::vector<Avatar>> getMyAvatars();
@@ -74,6 +77,9 @@ class Avatar {
   // made before the first suspension, so the record may change or go away
   // while the answer is awaited.
   engine::Task<bool> update() const;
+  // Sends a new thumbnail for record `avatarId`; true when the service
+  // took it.
+  static engine::Task<bool> uploadThumbnail(std::int64_t avatarId, engine::Bytes png);
 
   // GET apiBase + "/discover", followed by "?random" when `random` is true;
   // no session and no other header of ours.

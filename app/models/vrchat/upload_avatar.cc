@@ -23,10 +23,6 @@ engine::HttpHeaders vrcJsonHeaders() {
 }
 
 // Uploader-service calls of the buyer.
-engine::HttpHeaders buyerHeaders() {
-  return {{"Content-Type", "application/json"}, {"x-api-session", VrcUser::instance().session}};
-}
-
 engine::TextBody jsonBody(const engine::Json& body) { return engine::TextBody{engine::writeJson(body)}; }
 
 // Refusals leave VRChat's or the relay's explanation on the console.
@@ -70,7 +66,7 @@ engine::HttpRequest finishUploadRequest(const VrcFile& file, UploadType type,
 
 engine::HttpRequest detailsRequest(const std::string& code) {
   return engine::HttpRequest::post(settings().apiBase + "/code/upload/" + engine::encodePathSegment(code) + "/start",
-                                   buyerHeaders());
+                                   VrcUser::instance().serviceHeaders());
 }
 
 engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar,
@@ -97,7 +93,8 @@ engine::HttpRequest relayRequest(std::int64_t uploadId, const std::string& url, 
                                  S3UploadType command, VornUploadType type) {
   engine::HttpRequest request =
       engine::HttpRequest::post(settings().apiBase + "/upload/" + engine::encodePathSegment(avatar.id),
-                                buyerHeaders(), jsonBody(relayCommand(uploadId, url, avatar, command, type)));
+                                VrcUser::instance().serviceHeaders(),
+                                jsonBody(relayCommand(uploadId, url, avatar, command, type)));
   // The service answers only after the copy: a long silence is expected.
   request.idleLimit = settings().relayIdleLimit;
   request.totalLimit = settings().relayTotalLimit;

@@ -12,15 +12,14 @@ namespace vorn {
 namespace {
 
 // Buyer calls carry the session and a JSON content type, but no body.
-engine::HttpHeaders buyerHeaders() {
-  return {{"Content-Type", "application/json"}, {"x-api-session", VrcUser::instance().session}};
+engine::HttpRequest myCodesRequest() {
+  return engine::HttpRequest::post(settings().apiBase + "/codes", VrcUser::instance().serviceHeaders());
 }
-
-engine::HttpRequest myCodesRequest() { return engine::HttpRequest::post(settings().apiBase + "/codes", buyerHeaders()); }
 
 // The code is one path segment whatever it holds ("/", "?", "#", …).
 engine::HttpRequest redeemRequest(const std::string& code) {
-  return engine::HttpRequest::post(settings().apiBase + "/redeem/" + engine::encodePathSegment(code), buyerHeaders());
+  return engine::HttpRequest::post(settings().apiBase + "/redeem/" + engine::encodePathSegment(code),
+                                   VrcUser::instance().serviceHeaders());
 }
 
 VrcUpload readUpload(const engine::JsonReader& upload) {

@@ -84,6 +84,10 @@ VrcUser& vrcUserProvider() { return VrcUser::instance(); }
 
 engine::HttpHeaders VrcUser::headers() const { return engine::HttpHeaders(headerMap.begin(), headerMap.end()); }
 
+engine::HttpHeaders VrcUser::serviceHeaders() const {
+  return {{"Content-Type", "application/json"}, {"x-api-session", session}};
+}
+
 engine::Task<VrcUser::LoginResult> VrcUser::login(std::optional<std::string> username,
                                                   std::optional<std::string> password) {
   // Credentials stay until verify or logout, so "Resend code" can sign in again.

@@ -40,6 +40,9 @@ class VrcUser : public engine::Observable {
 
   // A fresh copy of headerMap, for one VRChat request.
   engine::HttpHeaders headers() const;
+  // For one JSON request to the uploader service on the buyer's behalf:
+  // the content type and the buyer session.
+  engine::HttpHeaders serviceHeaders() const;
 
   // Signs in; with a user name, Basic credentials are set and kept until
   // verify or logout. Without one, the cookie (and any credentials still

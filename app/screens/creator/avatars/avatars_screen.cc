@@ -13,16 +13,16 @@
 #include "app/screens/creator/avatars/folder_grant_dialog.h"
 #include "app/screens/creator/avatars/sdk_help_dialog.h"
 #include "app/screens/creator/avatars/text_colours.h"
+#include "app/screens/creator/card_width.h"
+#include "app/services/sdk_package.h"
 #include "app/services/unity_controller.h"
 #include "engine/async/operation.h"
-#include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"
-#include "app/screens/creator/card_width.h"
 
 namespace vorn {
 namespace {
@@ -241,41 +241,6 @@ engine::Task<void> AvatarScreen::refreshAfter(engine::Operation<void> saved) {
   refreshHandle_.show();
 }
 
-engine::HttpRequest AvatarScreen::sdkDownloadRequest() {
-  engine::HttpRequest request = engine::HttpRequest::get(settings().apiBase + "/sdk/download/latest",
-                                                         {{"x-api-session", User::instance().session}});
-  // A package of some hundred megabytes on a slow link takes a while.
-  request.totalLimit = settings().sdkDownloadTotalLimit;
-  return request;
-}
-
-engine::Task<std::string> AvatarScreen::sdkPackagePath() {
-  engine::Platform& platform = engine::Platform::instance();
-  // A sandbox's temporary directory is its own: there the package goes to
-  // the app's cache folder, which the editor on the host sees at the same
-  // path.
-  if (platform.sandbox().sandboxed()) co_return platform.sandbox().hostVisibleCacheDirectory() + kSdkPackageName;
-  engine::Files& files = platform.files();
-  const std::string shared = files.temporaryDirectory() + kSdkPackageName;
-  // Anyone can take a name in the temporary directory first; the package
-  // then goes where only this user can write, and the editor is told so.
-  if (co_await files.mayReplace(shared)) co_return shared;
-  const std::string folder = files.cacheDirectory() + kPrivatePackageFolder;
-  co_await files.makePrivateDirectory(folder);
-  co_return folder + kSdkPackageName;
-}
-
-engine::Task<std::optional<std::string>> AvatarScreen::downloadSdk() {
-  // Streamed to a file beside the target and renamed over it once whole, so
-  // the package is never held in memory and a failed download never leaves
-  // a truncated package to import.
-  const std::string path = co_await sdkPackagePath();
-  const engine::HttpResponse response =
-      co_await engine::HttpClient::shared().download(sdkDownloadRequest(), path, kSdkPackageLimit);
-  if (response.status != 200) co_return std::nullopt;
-  co_return path;
-}
-
 engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
   // The key hand-off names this avatar from now on, whatever else happens.
   UnityController::sdkAvatarId = avatarId;
@@ -285,7 +250,7 @@ engine::Task<void> AvatarScreen::prepareSdk(std::int64_t avatarId) {
   // The package is the application's: it is downloaded and written whole
   // even if the creator leaves the page. The chooser and the editor start
   // are the page's and follow only while it is shown.
-  const std::optional<std::string> package = co_await engine::startOperation(downloadSdk());
+  const std::optional<std::string> package = co_await engine::startOperation(SdkPackage::download());
 
   const std::optional<std::string> folder =
       co_await engine::Platform::instance().fileChooser().chooseDirectory("Unity Project Folder");

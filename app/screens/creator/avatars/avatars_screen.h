@@ -53,15 +53,6 @@ namespace vorn {
 
 class AvatarScreen : public engine::Page {
  public:
-  // The SDK package's name under the system's temporary directory.
-  static constexpr const char* kSdkPackageName = "/vorn_sdk.unitypackage";
-  // The folder of this user's own, under the user's cache folder, that
-  // holds the package when the temporary directory's name is taken.
-  static constexpr const char* kPrivatePackageFolder = "/vorn-uploader";
-  // The largest package downloaded: the SDK is a few hundred megabytes at
-  // most; a reply beyond 2 GiB is no package and would only fill the disk.
-  static constexpr std::uint64_t kSdkPackageLimit = std::uint64_t{2} << 30;
-
   AvatarScreen();
 
   Gtk::Widget& widget() override { return root_; }
@@ -71,18 +62,6 @@ class AvatarScreen : public engine::Page {
 
   // The page's refresh action: the listing replaces the shown records.
   engine::Task<void> reload();
-  // GET apiBase + "/sdk/download/latest" with the creator session.
-  static engine::HttpRequest sdkDownloadRequest();
-  // Where the package goes: the temporary directory + kSdkPackageName, or,
-  // when that name cannot be ours (another user's file, a folder, a link,
-  // a folder we cannot write to), kSdkPackageName in a private folder of
-  // this user; in a sandbox, its host-visible cache folder +
-  // kSdkPackageName. The one place that chooses the path.
-  static engine::Task<std::string> sdkPackagePath();
-  // Downloads the latest SDK package and writes it whole to
-  // sdkPackagePath(); the path, or nothing when the service refused.
-  static engine::Task<std::optional<std::string>> downloadSdk();
-
   const std::vector<std::shared_ptr<Avatar>>& avatars() const { return avatars_; }
   const std::vector<std::string>& unityVersions() const { return unityVersions_; }
   const std::string& selectedUnityVersion() const { return selectedUnityVersion_; }

@@ -9,13 +9,11 @@
 #include <utility>
 
 #include "app/constants.h"
-#include "app/models/api/user.h"
 #include "app/screens/creator/avatars/image_size.h"
 #include "app/screens/creator/avatars/text_colours.h"
 #include "app/widgets/thumbnail_cache.h"
 #include "engine/async/operation.h"
 #include "engine/async/sleep.h"
-#include "engine/net/http_client.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
@@ -55,7 +53,7 @@ std::vector<std::string> pngOnly() { return {"png"}; }
 // a refused upload shows the service's current picture all the same.
 engine::Task<void> sendThumbnail(std::int64_t avatarId, std::string path) {
   engine::Bytes png = co_await engine::Platform::instance().files().readBytes(path);
-  co_await engine::HttpClient::shared().send(AvatarEditScreen::thumbnailRequest(avatarId, std::move(png)));
+  co_await Avatar::uploadThumbnail(avatarId, std::move(png));
 }
 
 }  // namespace
@@ -285,13 +283,6 @@ void AvatarEditScreen::leaveSaved() {
 
 void AvatarEditScreen::uncovered() {
   if (leaveWhenUncovered_) leaveSaved();
-}
-
-engine::HttpRequest AvatarEditScreen::thumbnailRequest(std::int64_t avatarId, engine::Bytes png) {
-  engine::MultipartBody body;
-  body.files.push_back({"thumbnail", "", "image/png", std::move(png)});
-  return engine::HttpRequest::post(settings().apiBase + "/portal/upload/thumbnail/" + std::to_string(avatarId),
-                                   {{"x-api-session", User::instance().session}}, std::move(body));
 }
 
 engine::Task<void> AvatarEditScreen::chooseThumbnail() {

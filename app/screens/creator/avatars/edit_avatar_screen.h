@@ -72,9 +72,6 @@ class AvatarEditScreen : public engine::Page {
   // Copies the form into the record and saves it; the result is update's.
   // The save's task holds nothing of the page.
   engine::Task<bool> applyUpdate();
-  // POST apiBase + "/portal/upload/thumbnail/" + id, multipart, one file
-  // part "thumbnail" (image/png, no file name), with the creator session.
-  static engine::HttpRequest thumbnailRequest(std::int64_t avatarId, engine::Bytes png);
 
   const Avatar& avatar() const { return *avatar_; }
   bool uploading() const { return uploading_; }

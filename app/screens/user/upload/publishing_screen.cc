@@ -9,14 +9,12 @@
 #include <utility>
 
 #include "app/constants.h"
+#include "app/models/api/avatar_summary.h"
 #include "app/models/vrchat/publish_journal.h"
 #include "app/models/vrchat/vrc_user.h"
 #include "app/screens/user/upload/uploading_screen.h"
 #include "app/widgets/avatar_details_failed_dialog.h"
 #include "engine/json/json_reader.h"
-#include "engine/json/json_text.h"
-#include "engine/net/http_client.h"
-#include "engine/net/percent_encoding.h"
 #include "engine/platform/platform.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
@@ -165,22 +163,13 @@ void PublishScreen::redraw() {
 void PublishScreen::dispose() { refreshCodes(codes_.handle()).detach(); }
 
 engine::Task<void> PublishScreen::getAvatarDetails() {
-  // An empty code, "." or ".." would name another address: refused here,
-  // as an unknown code would be.
-  if (engine::isUnsafePathSegment(code_.code)) {
-    reportDetailsFailed();
-    co_return;
-  }
-  // No session and no header of ours: the summary is public.
-  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(
-      engine::HttpRequest::get(settings().apiBase + "/link/avatar/" + engine::encodePathSegment(code_.code)));
-  if (response.status != 200) {
+  const std::optional<AvatarSummary::Reply> reply = co_await AvatarSummary::fetch(code_.code);
+  if (!reply || !reply->summary) {
     reportDetailsFailed();
     co_return;
   }
   // A summary without a text creator leaves the page loading.
-  const engine::Json summary = engine::parseJson(response.text());
-  creator_ = engine::JsonReader(summary).object("avatar").string("creator");
+  creator_ = engine::JsonReader(*reply->summary).object("avatar").string("creator");
   loading_ = false;
   requestRedraw();
 }

@@ -190,6 +190,29 @@ TEST_F(AvatarCallsTest, TheRequestsAsData) {
                                       {{"Content-Type", "application/json"}, {"x-api-session", session()}},
                                       engine::TextBody{R"({"id":9,"name":"","shopify":"","gumroad":"","jinxxy":"",)"
                                                        R"("url":"","platform":0,"variants":{},"tags":[]})"}));
+  const engine::Bytes png = {0x89, 'P', 'N', 'G'};
+  engine::MultipartBody body;
+  body.files.push_back({"thumbnail", "", "image/png", png});
+  EXPECT_EQ(Avatar::thumbnailRequest(42, png),
+            engine::HttpRequest::post(standIn_.apiBase() + "/portal/upload/thumbnail/42",
+                                      {{"x-api-session", session()}}, body));
+}
+
+TEST_F(AvatarCallsTest, UploadThumbnailSendsThePictureAndTellsWhetherItWasTaken) {
+  const engine::Bytes png = {0x89, 'P', 'N', 'G'};
+  injectFault("api", "POST", "/portal/upload/thumbnail/*", 500);
+  EXPECT_FALSE(runToEnd(Avatar::uploadThumbnail(101, png)));
+  standIn_.faults().clear();
+  injectFault("api", "POST", "/portal/upload/thumbnail/*", 200);
+  EXPECT_TRUE(runToEnd(Avatar::uploadThumbnail(101, png)));
+  const std::vector<standin::RecordedRequest> sent = requestsTo("api");
+  ASSERT_EQ(sent.size(), 2u);
+  for (const standin::RecordedRequest& request : sent) {
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/portal/upload/thumbnail/101");
+    EXPECT_EQ(request.header("x-api-session"), session());
+    EXPECT_NE(request.body.find("name=\"thumbnail\""), std::string::npos);
+  }
 }
 
 TEST_F(AvatarCallsTest, ListsTheCreatorsRecordsInTheServicesOrder) {

@@ -365,15 +365,6 @@ TEST_F(AvatarEditTest, AChosenFileIsReadWithTheThumbnailDecoderAndItsLimits) {
   EXPECT_EQ(navigator().openDialogs(), 0u);
 }
 
-TEST_F(AvatarEditTest, TheThumbnailRequestAsData) {
-  const engine::Bytes png = {0x89, 'P', 'N', 'G'};
-  engine::MultipartBody body;
-  body.files.push_back({"thumbnail", "", "image/png", png});
-  EXPECT_EQ(AvatarEditScreen::thumbnailRequest(42, png),
-            engine::HttpRequest::post(standIn_.apiBase() + "/portal/upload/thumbnail/42",
-                                      {{"x-api-session", User::instance().session}}, body));
-}
-
 TEST_F(AvatarEditTest, ANewThumbnailIsUploadedAndShownFromTheCdn) {
   open(101);
   ASSERT_TRUE(runUntil([&] { return page_->image().state() == AvatarImage::State::image; }));
