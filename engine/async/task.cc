@@ -16,4 +16,6 @@ void reportDetachedFailure(std::exception_ptr error) {
   }
 }
 
+ResumeGate gateFrame() { co_return; }
+
 }  // namespace vorn::engine::detail

@@ -14,6 +14,12 @@
 //
 // A task that nobody awaits can be detached: it then finishes on its own and
 // frees itself.
+//
+// Every await of a task passes through a resume gate: when the awaited work
+// ends, the task resumes only if no task above it in its chain of awaiters
+// belongs to a closed scope (TaskScope::close, a page that was left). The
+// check happens at the moment of resuming, so work that ends in the same
+// turn of the loop as the page is left finds the page's code already shut.
 #pragma once
 
 #include <coroutine>
@@ -30,6 +36,10 @@ template <typename T = void>
 class Task;
 
 namespace detail {
+
+class PromiseBase;
+template <typename Inner>
+class GatedAwaiter;
 
 // Prints the message of an error that escaped a detached task. Errors are
 // our own texts (status lines, parse errors), never secrets.
@@ -66,7 +76,33 @@ class PromiseBase {
 
   void unhandled_exception() noexcept { error_ = std::current_exception(); }
 
+  // Wraps whatever this task awaits in a resume gate (see the top of this
+  // file). An awaitable with its own operator co_await is asked for its
+  // awaiter first.
+  template <typename Awaitable>
+  auto await_transform(Awaitable&& awaitable) {
+    if constexpr (requires { std::forward<Awaitable>(awaitable).operator co_await(); }) {
+      using Inner = decltype(std::forward<Awaitable>(awaitable).operator co_await());
+      return GatedAwaiter<Inner>([&]() -> Inner { return std::forward<Awaitable>(awaitable).operator co_await(); },
+                                 *this);
+    } else {
+      return GatedAwaiter<Awaitable&>([&]() -> Awaitable& { return awaitable; }, *this);
+    }
+  }
+
+  // False while this task, or one that awaits it, belongs to a closed scope.
+  bool mayResume() const {
+    for (const PromiseBase* task = this; task != nullptr; task = task->awaitedBy_) {
+      if (task->scopeOpen_ != nullptr && !*task->scopeOpen_) return false;
+    }
+    return true;
+  }
+
   std::coroutine_handle<> continuation_;
+  // The task that awaits this one, and for a task run by a scope, whether
+  // that scope is still open.
+  const PromiseBase* awaitedBy_ = nullptr;
+  const bool* scopeOpen_ = nullptr;
   std::function<void()> onFinished_;
   std::exception_ptr error_;
   bool detached_ = false;
@@ -98,6 +134,83 @@ class Promise<void> : public PromiseBase {
     if (error_) std::rethrow_exception(error_);
   }
 };
+
+// A one-step coroutine handed to the awaited work in place of the awaiting
+// task: when the work resumes it, it passes the resumption on only if the
+// task may still resume. Owned by the GatedAwaiter, so it goes with the
+// awaiting frame.
+class ResumeGate {
+ public:
+  struct promise_type {
+    std::coroutine_handle<> target;
+    const PromiseBase* owner = nullptr;
+
+    ResumeGate get_return_object() noexcept {
+      return ResumeGate(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct PassOn {
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept {
+        const promise_type& gate = self.promise();
+        if (gate.owner->mayResume()) return gate.target;
+        return std::noop_coroutine();
+      }
+      void await_resume() noexcept {}
+    };
+    PassOn final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception() noexcept {}
+  };
+
+  ResumeGate() = default;
+  ResumeGate(ResumeGate&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  ResumeGate& operator=(ResumeGate&&) = delete;
+  ~ResumeGate() {
+    if (handle_) handle_.destroy();
+  }
+
+  // A gate in front of `target`, the suspended frame of the task `owner`.
+  static std::coroutine_handle<> open(ResumeGate& slot, std::coroutine_handle<> target, const PromiseBase& owner);
+
+ private:
+  explicit ResumeGate(std::coroutine_handle<promise_type> handle) : handle_(handle) {}
+  std::coroutine_handle<promise_type> handle_;
+};
+
+// Defined as a coroutine that only returns: all it does happens in its final
+// suspension.
+ResumeGate gateFrame();
+
+template <typename Inner>
+class GatedAwaiter {
+ public:
+  template <typename Make>
+  GatedAwaiter(Make&& make, const PromiseBase& owner) : inner_(make()), owner_(owner) {}
+  GatedAwaiter(const GatedAwaiter&) = delete;
+  GatedAwaiter& operator=(const GatedAwaiter&) = delete;
+
+  bool await_ready() { return inner_.await_ready(); }
+  auto await_suspend(std::coroutine_handle<> self) {
+    if constexpr (requires { inner_.adoptAwaiter(owner_); }) inner_.adoptAwaiter(owner_);
+    return inner_.await_suspend(ResumeGate::open(gate_, self, owner_));
+  }
+  decltype(auto) await_resume() { return inner_.await_resume(); }
+
+ private:
+  Inner inner_;
+  const PromiseBase& owner_;
+  ResumeGate gate_;
+};
+
+inline std::coroutine_handle<> ResumeGate::open(ResumeGate& slot, std::coroutine_handle<> target,
+                                               const PromiseBase& owner) {
+  ResumeGate made = gateFrame();
+  slot.handle_ = std::exchange(made.handle_, {});
+  slot.handle_.promise().target = target;
+  slot.handle_.promise().owner = &owner;
+  return slot.handle_;
+}
 
 }  // namespace detail
 
@@ -147,6 +260,7 @@ class [[nodiscard]] Task {
       void await_suspend(std::coroutine_handle<> waiter) noexcept {
         handle.promise().continuation_ = waiter;
       }
+      void adoptAwaiter(const detail::PromiseBase& awaiter) noexcept { handle.promise().awaitedBy_ = &awaiter; }
       T await_resume() { return handle.promise().takeResult(); }
     };
     return Awaiter{handle_};

@@ -21,6 +21,7 @@ void TaskScope::spawn(Task<void> task) {
     if (finished.promise().error_) detail::reportDetachedFailure(finished.promise().error_);
     finished.destroy();
   });
+  handle.promise().scopeOpen_ = &open_;
   *entry = handle;
 }
 

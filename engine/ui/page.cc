@@ -3,7 +3,9 @@
 #include <glib.h>
 #include <glibmm/main.h>
 
+#include <algorithm>
 #include <list>
+#include <utility>
 
 namespace vorn::engine {
 
@@ -32,10 +34,16 @@ void Page::mount(Navigator* navigator) {
 
 void Page::unmount() {
   mounted_ = false;
+  tasks_.close();
   redrawIdle_.disconnect();
   for (auto& connection : connections_) connection.disconnect();
   connections_.clear();
+  for (Page* inner : std::exchange(nested_, {})) inner->unmount();
 }
+
+void Page::nest(Page& inner) { nested_.push_back(&inner); }
+
+void Page::unnest(Page& inner) { std::erase(nested_, &inner); }
 
 namespace {
 

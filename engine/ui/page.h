@@ -7,16 +7,20 @@
 // runs again whenever the page asks for it with requestRedraw(), typically
 // from an observed object's announcement.
 //
-// When the page is left it is unmounted at once (mounted() turns false and
-// its widget leaves the window) and destroyed later on the main loop: its
-// tasks are cancelled, dispose() runs, then the object is deleted. The delay
-// lets a page leave from inside one of its own tasks or signal handlers.
+// When the page is left it is unmounted at once (mounted() turns false, its
+// widget leaves the window and its code stops: no task of its scope resumes,
+// no kept connection or whileMounted() callback runs) and destroyed later on
+// the main loop: its tasks are cancelled, dispose() runs, then the object is
+// deleted. The delay lets a page leave from inside one of its own tasks or
+// signal handlers. So a page's code never asks whether the page is still
+// shown: code that runs at all runs on a mounted page.
 #pragma once
 
 #include <sigc++/connection.h>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/async/task_scope.h"
@@ -57,16 +61,25 @@ class Page {
   // make one redraw. Nothing happens once the page is unmounted.
   void requestRedraw();
 
-  // Work that belongs to the page: destroyed with it, so a late result never
-  // reaches a page that has gone. A read that ends in the same turn of the
-  // loop as the page is left still resumes, on an unmounted page: check
-  // mounted() after its await before showing anything. Writes are not the
-  // page's: see Operation (engine/async/operation.h).
+  // Work that belongs to the page. Its scope closes when the page is left,
+  // so none of these tasks resumes afterwards, whatever it awaits (a read,
+  // an Operation, a signal); they are destroyed with the page. Writes are
+  // not the page's: see Operation (engine/async/operation.h).
   TaskScope& tasks() { return tasks_; }
 
   // Disconnected when the page is unmounted, so an observed object no longer
   // reaches a page that has gone.
   void keepConnection(sigc::connection connection);
+
+  // `callback`, made to do nothing once the page is unmounted: for handlers
+  // whose source outlives the page's widgets (an observed run, a gesture on
+  // the window) and whose handle the page keeps until it is destroyed.
+  template <typename Callback>
+  auto whileMounted(Callback callback) {
+    return [this, callback = std::move(callback)](auto&&... arguments) {
+      if (mounted_) callback(std::forward<decltype(arguments)>(arguments)...);
+    };
+  }
 
   bool mounted() const { return mounted_; }
   // The navigator whose stack holds the page (or the page it is shown in).
@@ -75,10 +88,14 @@ class Page {
   // Used by the hosts of pages (Navigator, PageSlot, dialogs).
   void mount(Navigator* navigator);
   void unmount();
+  // A page shown inside this one is unmounted with it.
+  void nest(Page& inner);
+  void unnest(Page& inner);
 
  private:
   TaskScope tasks_;
   std::vector<sigc::connection> connections_;
+  std::vector<Page*> nested_;
   sigc::connection redrawIdle_;
   Navigator* navigator_ = nullptr;
   bool mounted_ = false;

@@ -105,6 +105,24 @@ TEST(Operation, AWatcherDestroyedAfterTheResultCameButBeforeItRanIsNotResumed) {
   EXPECT_EQ(alive, 0);
 }
 
+TEST(Operation, AClosedScopesWatcherIsHeldWhileTheWorkGoesOn) {
+  Gate<int> gate;
+  bool finished = false;
+  std::optional<int> seen;
+  std::string error;
+  int alive = 0;
+  TaskScope page;
+  page.spawn(watch(startOperation(work(gate, finished)), seen, error, alive));
+  page.close();
+  gate.open(5);
+  test::drainPending();
+  EXPECT_TRUE(finished);
+  EXPECT_FALSE(seen.has_value());
+  EXPECT_EQ(alive, 1);
+  page.cancelAll();
+  EXPECT_EQ(alive, 0);
+}
+
 TEST(Operation, AnErrorReachesTheWatcherOrIsReportedWhenNobodyWaits) {
   struct Case {
     std::string name;

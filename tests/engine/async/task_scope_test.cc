@@ -134,6 +134,63 @@ TEST(TaskScope, ATaskMaySpawnIntoItsOwnScope) {
   EXPECT_EQ(siblingGate.abandoned(), 1);
 }
 
+Task<int> readThrough(Gate<int>& gate, bool& finished) {
+  const int value = co_await gate;
+  finished = true;
+  co_return value;
+}
+
+Task<void> recordRead(Gate<int>& gate, bool& readFinished, std::vector<int>& seen) {
+  seen.push_back(co_await readThrough(gate, readFinished));
+}
+
+TEST(TaskScope, AClosedScopeResumesNoneOfItsTasksNorWhatTheyAwait) {
+  TaskScope scope;
+  Gate<int> direct;
+  Gate<int> nested;
+  int alive = 0;
+  bool readFinished = false;
+  std::vector<int> seen;
+  scope.spawn(waitThenRecord(direct, alive, seen));
+  scope.spawn(recordRead(nested, readFinished, seen));
+  scope.close();
+  direct.open(1);
+  nested.open(2);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_FALSE(readFinished);
+  EXPECT_EQ(alive, 1);
+  EXPECT_EQ(scope.pending(), 2u);
+  scope.cancelAll();
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(direct.abandoned() + nested.abandoned(), 2);
+}
+
+Task<void> closeThenWait(TaskScope& scope, Gate<int>& gate, std::vector<int>& seen) {
+  scope.close();
+  seen.push_back(0);  // the running task goes on to its next wait
+  seen.push_back(co_await gate);
+}
+
+TEST(TaskScope, ATaskMayCloseItsOwnScope) {
+  TaskScope scope;
+  Gate<int> gate;
+  std::vector<int> seen;
+  scope.spawn(closeThenWait(scope, gate, seen));
+  gate.open(3);
+  EXPECT_EQ(seen, std::vector<int>{0});
+}
+
+TEST(TaskScope, AnOpenScopeAndTasksOutsideAnyScopeResumeAsBefore) {
+  Gate<int> gate;
+  bool readFinished = false;
+  std::vector<int> seen;
+  Task<void> free = recordRead(gate, readFinished, seen);
+  gate.open(6);
+  EXPECT_TRUE(free.done());
+  EXPECT_TRUE(readFinished);
+  EXPECT_EQ(seen, std::vector<int>{6});
+}
+
 TEST(TaskScope, IgnoresAnEmptyTask) {
   TaskScope scope;
   scope.spawn(Task<void>());

@@ -1,6 +1,7 @@
 #include "engine/ui/navigator.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/async/operation.h"
 #include "engine/async/sleep.h"
 #include "engine/async/task.h"
+#include "engine/ui/page_slot.h"
 #include "support/gate.h"
 #include "support/pump.h"
 #include "support/widget_finder.h"
@@ -265,6 +268,110 @@ TEST_F(NavigatorTest, TimerDueAtThePopDoesNotReachThePage) {
   ASSERT_TRUE(test::runUntil([&] { return timerSeen; }));
   EXPECT_EQ(log->destroyed, 1);
   EXPECT_FALSE(*resumed);
+}
+
+// A page that reads something of its own, or waits on the application's
+// work. What its code did after the wait is kept outside the page, which may
+// be gone when the test looks.
+struct ReadLog {
+  bool readFinished = false;
+  int shown = 0;
+};
+
+class ReadingPage : public TestPage {
+ public:
+  ReadingPage(const std::string& text, std::shared_ptr<PageLog> log, std::shared_ptr<ReadLog> reads)
+      : TestPage(text, std::move(log)), reads_(std::move(reads)) {}
+  Task<int> read(test::Gate<int>& gate) {
+    const int value = co_await gate;
+    reads_->readFinished = true;
+    co_return value;
+  }
+  Task<void> showRead(test::Gate<int>& gate) { reads_->shown = co_await read(gate); }
+  Task<void> showOutcome(Operation<void> work) {
+    co_await std::move(work);
+    reads_->shown = 1;
+  }
+
+ private:
+  std::shared_ptr<ReadLog> reads_;
+};
+
+// The click is dispatched first and leaves the page; the operation's
+// resumption was already due in that same turn of the loop.
+TEST_F(NavigatorTest, AClickAndTheEndOfAnOperationInOneTurnRunNothingOfTheLeftPage) {
+  navigator().setHome([] { return std::make_unique<TestPage>("Home"); });
+  auto log = std::make_shared<PageLog>();
+  auto reads = std::make_shared<ReadLog>();
+  auto* page = static_cast<ReadingPage*>(navigator().push(std::make_unique<ReadingPage>("Second", log, reads)));
+  page->button_.signal_clicked().connect([page] { page->navigator()->pop(); });
+  auto [work, finish] = signalledOperation();
+  page->tasks().spawn(page->showOutcome(std::move(work)));
+  // The click, as an event at the loop's default priority, due first.
+  struct Click {
+    ReadingPage* page;
+    bool done = false;
+  } click{page};
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* click = static_cast<Click*>(data);
+        click->done = true;
+        click->page->button_.clicked();
+        return G_SOURCE_REMOVE;
+      },
+      &click, nullptr);
+  finish();
+  ASSERT_TRUE(test::runUntil([&] { return log->destroyed == 1; }));
+  EXPECT_TRUE(click.done);
+  EXPECT_EQ(navigator().depth(), 1u);
+  EXPECT_EQ(reads->shown, 0);
+}
+
+TEST_F(NavigatorTest, AReadWhosePageIsLeftWhileItWaitsNeverGoesOn) {
+  navigator().setHome([] { return std::make_unique<TestPage>("Home"); });
+  auto log = std::make_shared<PageLog>();
+  auto reads = std::make_shared<ReadLog>();
+  auto* page = static_cast<ReadingPage*>(navigator().push(std::make_unique<ReadingPage>("Second", log, reads)));
+  test::Gate<int> gate;
+  page->tasks().spawn(page->showRead(gate));
+  ASSERT_TRUE(gate.waiting());
+  navigator().pop();
+  // The reply comes in the same turn, before the page is destroyed.
+  gate.open(5);
+  EXPECT_FALSE(reads->readFinished);
+  EXPECT_EQ(reads->shown, 0);
+  ASSERT_TRUE(test::runUntil([&] { return log->destroyed == 1; }));
+  EXPECT_EQ(gate.abandoned(), 1);
+}
+
+// A page that shows another inside it, as the main screen does.
+class HostPage : public TestPage {
+ public:
+  explicit HostPage(std::shared_ptr<PageLog> log) : TestPage("Host", std::move(log)), slot_(*this) {
+    box_.pack_start(slot_);
+    slot_.show();
+  }
+  PageSlot slot_;
+};
+
+TEST_F(NavigatorTest, APageShownInsideAnotherIsLeftWithIt) {
+  navigator().setHome([] { return std::make_unique<TestPage>("Home"); });
+  auto hostLog = std::make_shared<PageLog>();
+  auto innerLog = std::make_shared<PageLog>();
+  auto reads = std::make_shared<ReadLog>();
+  auto* host = static_cast<HostPage*>(navigator().push(std::make_unique<HostPage>(hostLog)));
+  host->slot_.setPage(std::make_unique<ReadingPage>("Inner", innerLog, reads));
+  auto* inner = static_cast<ReadingPage*>(host->slot_.page());
+  test::Gate<int> gate;
+  inner->tasks().spawn(inner->showRead(gate));
+  navigator().pop();
+  EXPECT_FALSE(inner->mounted());
+  gate.open(5);
+  EXPECT_EQ(reads->shown, 0);
+  ASSERT_TRUE(test::runUntil([&] { return hostLog->destroyed == 1; }));
+  EXPECT_EQ(innerLog->destroyed, 1);
+  EXPECT_EQ(gate.abandoned(), 1);
 }
 
 TEST_F(NavigatorTest, PagePopsItselfFromItsOwnTask) {
