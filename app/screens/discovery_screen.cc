@@ -85,7 +85,6 @@ void DiscoveryScreen::redraw() {
 
 engine::Task<void> DiscoveryScreen::refresh() {
   std::vector<Avatar::DiscoveryEntry> listed = co_await Avatar::discover(shuffle_);
-  if (!mounted()) co_return;
   avatars_ = std::move(listed);
   ++listing_;
   redraw();

@@ -124,7 +124,7 @@ engine::Task<void> HomeScreen::checkVersion() {
   const std::string running = co_await engine::Platform::instance().appVersion().version();
   setAppVersion(running);
   const std::optional<std::string> announced = co_await LatestVersion::fetch();
-  if (!announced || *announced == running || !mounted()) co_return;
+  if (!announced || *announced == running) co_return;
   availableVersion_ = *announced;
   requestRedraw();
 }

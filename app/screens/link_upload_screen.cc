@@ -29,7 +29,8 @@ LinkUploadScreen::LinkUploadScreen(std::string code)
       codeLabel_(code_),
       about_(Gtk::ORIENTATION_VERTICAL, 4),
       aboutText_("You are about to redeem this code to"),
-      wrongAccount_("If this is the wrong account return home and change logins") {
+      wrongAccount_("If this is the wrong account return home and change logins"),
+      profile_(*this) {
   waiting_.set_size_request(48, 48);
   waiting_.set_halign(Gtk::ALIGN_CENTER);
   waiting_.set_valign(Gtk::ALIGN_CENTER);
@@ -100,7 +101,7 @@ void LinkUploadScreen::redraw() {
 
 void LinkUploadScreen::setBusy(bool busy) {
   busy_ = busy;
-  if (mounted()) requestRedraw();
+  requestRedraw();
 }
 
 void LinkUploadScreen::showSignedIn() {
@@ -145,8 +146,8 @@ engine::Task<std::optional<VrcCode>> LinkUploadScreen::getCode() {
 bool LinkUploadScreen::upload(const std::optional<VrcCode>& entry) {
   if (!entry || entry->used) return false;
   engine::Navigator* shownBy = navigator();
-  // The button needs both, so they are known; a page that left opens nothing.
-  if (!mounted() || shownBy == nullptr || !linkedAvatarId_ || !linkedAvatarName_) return false;
+  // The button needs both, so they are known.
+  if (shownBy == nullptr || !linkedAvatarId_ || !linkedAvatarName_) return false;
   engine::RouteOptions options;
   // This page is beneath the uploading page, so it is still there when that
   // one closes (after success or "Exit"): it closes as well.
@@ -173,7 +174,7 @@ engine::Task<void> LinkUploadScreen::redeemAndUpload() {
   const bool redeemed = co_await engine::startOperation(VrcCode::redeem(code_));
   const std::optional<VrcCode> entry = co_await getCode();
   const bool uploading = upload(entry);
-  if (redeemed || uploading || !mounted() || navigator()->top() != this) co_return;
+  if (redeemed || uploading || navigator()->top() != this) co_return;
   navigator()->showBottomSheet(std::make_unique<ErrorSheet>("Unable to process upload"));
 }
 

@@ -56,7 +56,7 @@ std::unique_ptr<engine::Page> pageFor(MainScreen::Destination destination) {
 
 }  // namespace
 
-MainScreen::MainScreen() : root_(Gtk::ORIENTATION_HORIZONTAL) {
+MainScreen::MainScreen() : root_(Gtk::ORIENTATION_HORIZONTAL), slot_(*this) {
   rail_.signalSelected().connect([this](int index) { select(index); });
   divider_.get_style_context()->add_class("m3-rail-divider");
   divider_.set_size_request(5, -1);
@@ -130,7 +130,7 @@ void MainScreen::redraw() {
 
 void MainScreen::select(int index) {
   selectedIndex_ = index;
-  if (mounted()) redraw();
+  redraw();
 }
 
 // A stored session that the service refuses, or a failed request, leaves the

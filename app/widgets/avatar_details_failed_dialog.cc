@@ -10,7 +10,7 @@ namespace vorn {
 
 bool showAvatarDetailsFailed(engine::Page& page) {
   engine::Navigator* navigator = page.navigator();
-  if (!page.mounted() || navigator == nullptr || navigator->top() != &page) return false;
+  if (navigator == nullptr || navigator->top() != &page) return false;
   auto dialog = std::make_unique<engine::AlertDialog>("", "Failed to obtain avatar details");
   engine::AlertDialog& shown = *dialog;
   // The dialog lives on the page's route, so while it is open the page is

@@ -202,8 +202,8 @@ void ProfileCreatorScreen::watchClicksOutsideKey() {
   outsideClicks_ = Gtk::GestureMultiPress::create(*window);
   outsideClicks_->set_propagation_phase(Gtk::PHASE_CAPTURE);
   outsideClicks_->set_button(0);
-  outsideClicks_->signal_pressed().connect([this, window](int, double x, double y) {
-    if (!keyRevealed_ || !mounted()) return;
+  keepConnection(outsideClicks_->signal_pressed().connect([this, window](int, double x, double y) {
+    if (!keyRevealed_) return;
     Gtk::Entry& key = apiKey_.entry();
     int keyX = 0;
     int keyY = 0;
@@ -211,7 +211,7 @@ void ProfileCreatorScreen::watchClicksOutsideKey() {
     const bool inside = placed && key.get_mapped() && keyX >= 0 && keyY >= 0 && keyX < key.get_allocated_width() &&
                         keyY < key.get_allocated_height();
     if (!inside) setKeyRevealed(false);
-  });
+  }));
 }
 
 engine::Task<std::optional<std::string>> ProfileCreatorScreen::signIn(std::string username, std::string password) {

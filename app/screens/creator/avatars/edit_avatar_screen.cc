@@ -270,7 +270,7 @@ engine::Task<void> AvatarEditScreen::save() {
 
 void AvatarEditScreen::leaveSaved() {
   engine::Navigator* shownBy = navigator();
-  if (!mounted() || shownBy == nullptr) return;
+  if (shownBy == nullptr) return;
   if (shownBy->top() != this) {
     leaveWhenUncovered_ = true;
     return;
@@ -293,9 +293,6 @@ engine::Task<void> AvatarEditScreen::chooseThumbnail() {
   const std::optional<ImageSize> size = co_await decodeImageSize(co_await platform.files().readBytes(*path));
   // Not an image: nothing is shown and nothing is sent.
   if (!size) co_return;
-  // The chooser and the decoding are the page's own; the page may have been
-  // left in the same turn of the loop as they ended.
-  if (!mounted()) co_return;
   if (size->width != kThumbnailWidth || size->height != kThumbnailHeight) {
     showImageError();
     co_return;

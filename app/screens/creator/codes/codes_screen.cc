@@ -196,9 +196,6 @@ engine::Task<void> CodesScreen::refreshCodes() {
 engine::Task<void> CodesScreen::search() {
   // As typed: the request keeps it one path segment whatever it holds.
   std::shared_ptr<Code> code = co_await Code::lookupCode(searchBar_.text());
-  // The lookup is the page's own; the page may have been left in the same
-  // turn of the loop as it ended.
-  if (!mounted()) co_return;
   if (!code) {
     engine::BottomSheetOptions options;
     options.transparentBarrier = true;

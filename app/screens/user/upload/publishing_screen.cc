@@ -216,7 +216,7 @@ void PublishScreen::closeSoon() {
   closing_ = true;
   keepConnection(Glib::signal_idle().connect([this] {
     engine::Navigator* shownBy = navigator();
-    if (mounted() && shownBy != nullptr && shownBy->top() == this) shownBy->pop();
+    if (shownBy != nullptr && shownBy->top() == this) shownBy->pop();
     closing_ = false;
     return false;
   }));

@@ -127,7 +127,7 @@ engine::Task<void> UploadScreen::loadUnfinished() {
   // Only a publish whose code may be spent needs finishing; one cut short
   // before starts again from its code's card.
   std::erase_if(journals, [](const PublishJournal& journal) { return !journal.spendSent; });
-  if (mounted()) showUnfinished(journals);
+  showUnfinished(journals);
 }
 
 void UploadScreen::showUnfinished(const std::vector<PublishJournal>& journals) {
@@ -174,7 +174,7 @@ engine::Task<void> UploadScreen::finishUnfinished(std::string digest) {
     codes_->setCodes(co_await VrcCode::myCodes());
     code = find();
   }
-  if (!code || !mounted() || navigator()->top() != this) co_return;
+  if (!code || navigator()->top() != this) co_return;
   navigator()->push(std::make_unique<UploadingScreen>(code->avatar.name, code->avatar.id, *code));
 }
 

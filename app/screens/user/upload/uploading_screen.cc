@@ -97,7 +97,7 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
 void UploadingScreen::initState() {
   codes_ = vrcCodeStateProvider().acquire();
   run_ = PublishOperation::start(code_.code, avatarId_);
-  runSubscription_ = run_->observe([this] { onRunChanged(); });
+  runSubscription_ = run_->observe(whileMounted([this] { onRunChanged(); }));
   onRunChanged();
 }
 
@@ -120,7 +120,7 @@ void UploadingScreen::dispose() {
 }
 
 void UploadingScreen::onRunChanged() {
-  if (!mounted() || !run_) return;
+  if (!run_) return;
   if (run_->running()) {
     setStatus(run_->statusText());
     setProgress(run_->progress());
@@ -159,18 +159,16 @@ void UploadingScreen::tryAgain() {
   redraw();
   runSubscription_.reset();
   run_ = PublishOperation::start(code_.code, avatarId_);
-  runSubscription_ = run_->observe([this] { onRunChanged(); });
+  runSubscription_ = run_->observe(whileMounted([this] { onRunChanged(); }));
   onRunChanged();
 }
 
 void UploadingScreen::setStatus(const std::string& text) {
-  if (!mounted()) return;
   statusText_ = text;
   redraw();
 }
 
 void UploadingScreen::setFailure(const std::string& text) {
-  if (!mounted()) return;
   statusText_ = text;
   failed_ = true;
   redraw();
@@ -178,7 +176,6 @@ void UploadingScreen::setFailure(const std::string& text) {
 }
 
 void UploadingScreen::setProgress(double done) {
-  if (!mounted()) return;
   progressDone_ = done;
   progress_.set_fraction(done);
 }
@@ -191,7 +188,7 @@ void UploadingScreen::notifyIfUnfocused(const std::string& title, const std::str
 
 void UploadingScreen::close() {
   engine::Navigator* shownBy = navigator();
-  if (!mounted() || shownBy == nullptr || shownBy->top() != this) return;
+  if (shownBy == nullptr || shownBy->top() != this) return;
   shownBy->pop();
 }
 
