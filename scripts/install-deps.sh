@@ -18,7 +18,7 @@ PACKAGES="
   clang-14 libclang-rt-14-dev
   dpkg-dev lintian fakeroot librsvg2-bin xdg-utils
   flatpak-builder
-  ccache
+  ccache clang-format
 "
 
 missing=""

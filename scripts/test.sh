@@ -5,7 +5,8 @@
 # The suite runs in the normal build, then a second time in the
 # AddressSanitizer + UndefinedBehaviorSanitizer build, where any finding
 # fails the run. VORN_SANITIZE_TESTS=0 skips the second pass (a quick local
-# check; CI always runs both).
+# check; CI always runs both). Before building, it checks that the files the
+# last commit touched are formatted (scripts/check-format.sh).
 #
 # Tests run in parallel: what they share (the keyring, the stand-in's fixed
 # ports) holds a resource lock, see tests/CMakeLists.txt. Most tests
@@ -15,6 +16,9 @@ set -eu
 cd "$(dirname "$0")/.."
 
 ./scripts/install-deps.sh
+
+# The files the last commit touched keep the tree's format (.clang-format).
+./scripts/check-format.sh
 
 presets="default sanitize"
 if [ "${VORN_SANITIZE_TESTS:-1}" = 0 ]; then presets=default; fi
