@@ -106,6 +106,14 @@ class AccountTest : public ::testing::Test {
     }
     return found;
   }
+  // A public read carries none of the program's credentials nor its user
+  // agent: nothing that says who asks.
+  static void expectNoHeaderOfOurs(const standin::RecordedRequest& request) {
+    for (const char* header : {"x-api-session", "x-api-key", "cookie", "authorization", "user-agent"}) {
+      EXPECT_EQ(request.header(header), std::nullopt) << header;
+    }
+  }
+
   standin::RecordedRequest lastRequestTo(const std::string& service) {
     std::vector<standin::RecordedRequest> found = requestsTo(service);
     if (found.empty()) throw std::runtime_error("no request to " + service);

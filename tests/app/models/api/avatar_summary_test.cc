@@ -30,9 +30,7 @@ TEST_F(AvatarSummaryTest, AsksWithoutAnyHeaderOfOursAndReadsTheSummary) {
   EXPECT_EQ(sent[0].method, "GET");
   EXPECT_EQ(sent[0].path, "/link/avatar/AURO-FREE-0001");
   EXPECT_EQ(sent[0].body, "");
-  for (const char* header : {"x-api-session", "x-api-key", "cookie", "authorization", "user-agent"}) {
-    EXPECT_EQ(sent[0].header(header), std::nullopt) << header;
-  }
+  expectNoHeaderOfOurs(sent[0]);
 }
 
 TEST_F(AvatarSummaryTest, TheCodeIsOnePathSegmentAndOneThatNamesAnotherAddressIsNotSent) {

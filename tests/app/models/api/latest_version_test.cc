@@ -23,9 +23,7 @@ TEST_F(LatestVersionTest, AsksWithoutAnyHeaderOfOursAndReadsTheVersion) {
   EXPECT_EQ(sent[0].method, "GET");
   EXPECT_EQ(sent[0].path, "/version");
   EXPECT_EQ(sent[0].query, "");
-  for (const char* header : {"x-api-session", "x-api-key", "cookie", "authorization", "user-agent"}) {
-    EXPECT_EQ(sent[0].header(header), std::nullopt) << header;
-  }
+  expectNoHeaderOfOurs(sent[0]);
 }
 
 TEST_F(LatestVersionTest, ARefusalIsNothingAndAnotherShapeFails) {
