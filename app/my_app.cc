@@ -8,7 +8,7 @@
 #include "app/screens/main_screen.h"
 #include "app/theme.h"
 #include "engine/diagnostics/console.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/theme/theme_manager.h"
 
 namespace vorn {

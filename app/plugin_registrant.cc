@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/diagnostics/console.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 
 namespace vorn {
 

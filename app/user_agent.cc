@@ -5,7 +5,7 @@
 
 #include "app/app_version.h"
 #include "app/constants.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/state/process_reset.h"
 
 namespace vorn {

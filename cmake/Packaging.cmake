@@ -1,6 +1,6 @@
 # Where the installed files go, and the Debian package (cpack -G DEB).
 #
-# Our two shared libraries are private to the program: nothing else links
+# Our shared libraries are private to the program: nothing else links
 # against them, they carry no version in their names, and Debian keeps such
 # libraries out of the public library folders, in a folder of the package's
 # own: /usr/lib/<multiarch>/<package> (not below /usr/lib directly, where

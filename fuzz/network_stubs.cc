@@ -5,7 +5,7 @@
 // services) is not compiled here: these stand in for it.
 #include "app/user_agent.h"
 #include "doubles/memory_secret_store.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 
 namespace vorn {
 

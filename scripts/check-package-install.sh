@@ -77,11 +77,13 @@ in_root apt-get install -y -q "/tmp/$(basename "$deb")" >"$root/tmp/install.log"
 [ -x "$root/usr/bin/vorn_uploader" ] || fail "no /usr/bin/vorn_uploader"
 in_root ldd /usr/bin/vorn_uploader >"$root/tmp/ldd" 2>&1 || fail "ldd"
 grep -q "not found" "$root/tmp/ldd" && { cat "$root/tmp/ldd"; fail "unresolved libraries"; }
-engine=$(sed -n 's/^[[:space:]]*libvorn_engine\.so => \(.*\) (0x.*/\1/p' "$root/tmp/ldd")
-case "$(in_root readlink -f "${engine:-none}")" in
-  /usr/lib/*/libvorn_engine.so) ;;
-  *) cat "$root/tmp/ldd"; fail "libvorn_engine.so not found from /usr/bin" ;;
-esac
+for library in libvorn_engine.so libvorn_engine_core.so; do
+  found=$(sed -n "s/^[[:space:]]*${library%.so}\\.so => \\(.*\\) (0x.*/\\1/p" "$root/tmp/ldd")
+  case "$(in_root readlink -f "${found:-none}")" in
+    /usr/lib/*/"$library") ;;
+    *) cat "$root/tmp/ldd"; fail "$library not found from /usr/bin" ;;
+  esac
+done
 desktop=$(in_root dpkg -L "$name" | grep '^/usr/share/applications/.*\.desktop$' | head -n 1)
 id=$(basename "${desktop:-none}")
 [ -n "$desktop" ] || fail "no desktop file installed"

@@ -9,7 +9,7 @@
 #include "app/app_version.h"
 #include "app/constants.h"
 #include "app/models/api/latest_version.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/fitted_text.h"
 #include "engine/ui/layout.h"

@@ -3,7 +3,7 @@
 #include "app/constants.h"
 #include "app/models/api/user.h"
 #include "engine/net/http_client.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 
 namespace vorn {
 

@@ -7,7 +7,7 @@
 
 #include "app/constants.h"
 #include "app/services/key_handoff_server.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/platform/process_error.h"
 #include "engine/platform/secret_store_error.h"
 #include "engine/state/process_reset.h"

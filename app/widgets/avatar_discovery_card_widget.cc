@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "engine/ui/rounded_rectangle.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/ui/fitted_text.h"
 #include "engine/ui/layout.h"
 

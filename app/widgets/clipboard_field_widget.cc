@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/navigator.h"
 

@@ -2,7 +2,7 @@
 
 #include <gio/gio.h>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 
 namespace {
 

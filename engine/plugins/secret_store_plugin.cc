@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "engine/platform/gtk/platform.h"
 #include "engine/platform/libsecret_store.h"
-#include "engine/platform/platform.h"
 
 void vorn_secret_store_plugin_register_with_registrar(VornEnginePluginRegistrar* registrar) {
   vorn::engine::Platform::instance().setSecretStore(std::make_unique<vorn::engine::LibsecretStore>());

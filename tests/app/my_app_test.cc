@@ -9,7 +9,7 @@
 
 #include "app/screens/link_upload_screen.h"
 #include "app/screens/main_screen.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "support/pump.h"
 #include "support/test_environment.h"
 #include "support/console_lines.h"

@@ -9,7 +9,7 @@
 #include "app/app_version.h"
 #include "app/constants.h"
 #include "doubles/fixed_version_source.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/state/process_reset.h"
 
 namespace vorn {

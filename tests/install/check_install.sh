@@ -24,6 +24,14 @@ expect_file "$bindir/vorn_uploader"
 [ -x "$prefix/$bindir/vorn_uploader" ] || fail "vorn_uploader is not executable"
 expect_file "$libdir/libvorn_app.so"
 expect_file "$libdir/libvorn_engine.so"
+expect_file "$libdir/libvorn_engine_core.so"
+# The GTK library finds the core beside itself, without the program's help.
+if [ -f "$prefix/$libdir/libvorn_engine.so" ]; then
+  LD_LIBRARY_PATH= ldd "$prefix/$libdir/libvorn_engine.so" >"$prefix/ldd" 2>&1
+  grep -q "not found" "$prefix/ldd" && { cat "$prefix/ldd"; fail "libvorn_engine.so: unresolved libraries"; }
+  grep -q "libvorn_engine_core.so => $prefix/$libdir/libvorn_engine_core.so " "$prefix/ldd" ||
+    { cat "$prefix/ldd"; fail "libvorn_engine.so does not take the core from $libdir"; }
+fi
 desktop="$datadir/applications/$id.desktop"
 metainfo="$datadir/metainfo/$id.metainfo.xml"
 icon="$datadir/icons/hicolor/scalable/apps/$id.svg"
@@ -67,6 +75,7 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v dbus-lau
   if [ -r "/proc/$program_pid/maps" ]; then
     grep -q "$prefix/.*libvorn_app.so" "/proc/$program_pid/maps" || fail "installed libvorn_app.so not in use"
     grep -q "$prefix/.*libvorn_engine.so" "/proc/$program_pid/maps" || fail "installed libvorn_engine.so not in use"
+    grep -q "$prefix/.*libvorn_engine_core.so" "/proc/$program_pid/maps" || fail "installed libvorn_engine_core.so not in use"
   fi
 else
   echo "no display: start of the installed program not checked"

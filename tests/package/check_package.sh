@@ -80,6 +80,7 @@ lacks() { grep -q " \./$1\$" "$work/contents" && fail "unexpected $1"; }
 has -rwxr-xr-x usr/bin/vorn_uploader
 has -rw-r--r-- "usr/$libdir/libvorn_app.so"
 has -rw-r--r-- "usr/$libdir/libvorn_engine.so"
+has -rw-r--r-- "usr/$libdir/libvorn_engine_core.so"
 grep "libvorn_.*\.so" "$work/contents" | grep -v " \./usr/$libdir/" | grep -q . && fail "libraries outside usr/$libdir"
 has -rw-r--r-- "usr/share/applications/$id.desktop"
 has -rw-r--r-- "usr/share/metainfo/$id.metainfo.xml"
@@ -113,9 +114,14 @@ done
 zcat "$root/usr/share/doc/$name/changelog.gz" | head -n 1 | grep -q "^$name ($version) " || fail "changelog's first entry is not $version"
 LD_LIBRARY_PATH= ldd "$root/usr/bin/vorn_uploader" >"$work/ldd" 2>&1
 grep -q "not found" "$work/ldd" && { cat "$work/ldd"; fail "unresolved libraries"; }
-engine=$(sed -n 's/^[[:space:]]*libvorn_engine\.so => \(.*\) (0x.*/\1/p' "$work/ldd")
-[ -n "$engine" ] && [ "$(readlink -f "$engine")" = "$(readlink -f "$root/usr/$libdir/libvorn_engine.so")" ] ||
-  { cat "$work/ldd"; fail "libvorn_engine.so not taken from usr/$libdir"; }
+for library in libvorn_engine.so libvorn_engine_core.so; do
+  found=$(sed -n "s/^[[:space:]]*${library%.so}\\.so => \\(.*\\) (0x.*/\\1/p" "$work/ldd")
+  [ -n "$found" ] && [ "$(readlink -f "$found")" = "$(readlink -f "$root/usr/$libdir/$library")" ] ||
+    { cat "$work/ldd"; fail "$library not taken from usr/$libdir"; }
+done
+# The GTK library finds the core beside itself, without the program's help.
+LD_LIBRARY_PATH= ldd "$root/usr/$libdir/libvorn_engine.so" >"$work/ldd-engine" 2>&1
+grep -q "not found" "$work/ldd-engine" && { cat "$work/ldd-engine"; fail "libvorn_engine.so: unresolved libraries"; }
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 
 # The demo's `vorn-standin` command starts the stand-in beside our libraries
@@ -148,7 +154,8 @@ grep -v "running with root privileges" "$work/lintian"
 # calls, full RELRO with bind-now, PIE), and the marks read directly.
 if [ "$hardening" = hardened ]; then
   grep -q "hardening-" "$work/lintian" && fail "lintian's hardening notes: $(grep "hardening-" "$work/lintian" | tr '\n' ' ')"
-  for binary in "$root/usr/bin/vorn_uploader" "$root/usr/$libdir/libvorn_app.so" "$root/usr/$libdir/libvorn_engine.so"; do
+  for binary in "$root/usr/bin/vorn_uploader" "$root/usr/$libdir/libvorn_app.so" "$root/usr/$libdir/libvorn_engine.so" \
+                "$root/usr/$libdir/libvorn_engine_core.so"; do
     readelf -d "$binary" | grep -Eq "BIND_NOW|FLAGS.*NOW" || fail "$(basename "$binary") is not bound at start (bind-now)"
     readelf -lW "$binary" | grep -q GNU_RELRO || fail "$(basename "$binary") has no RELRO segment"
     readelf -sW --dyn-syms "$binary" | grep -q "__stack_chk_fail" || fail "$(basename "$binary") has no stack protector"

@@ -120,7 +120,7 @@ TEST_F(RunnerProcessTest, StartedWithALinkOpensThatLink) {
   EXPECT_EQ(waitForWindowsOf(run.pid()).size(), 1u);
 }
 
-// The program and the engine library alone, without the app library: the
+// The program and the engine libraries alone, without the app library: the
 // window still opens, with a line saying why it is empty.
 TEST_F(RunnerProcessTest, WithoutTheAppLibraryTheWindowOpensEmpty) {
   char* scratch = g_dir_make_tmp("vorn-noapp-XXXXXX", nullptr);
@@ -129,7 +129,7 @@ TEST_F(RunnerProcessTest, WithoutTheAppLibraryTheWindowOpensEmpty) {
   g_free(scratch);
   g_mkdir_with_parents((root + "/bin").c_str(), 0700);
   g_mkdir_with_parents((root + "/lib").c_str(), 0700);
-  for (const char* file : {"bin/vorn_uploader", "lib/libvorn_engine.so"}) {
+  for (const char* file : {"bin/vorn_uploader", "lib/libvorn_engine.so", "lib/libvorn_engine_core.so"}) {
     GFile* from = g_file_new_for_path(binaryPath(file).c_str());
     GFile* to = g_file_new_for_path((root + "/" + file).c_str());
     ASSERT_TRUE(g_file_copy(from, to, G_FILE_COPY_OVERWRITE, nullptr, nullptr, nullptr, nullptr)) << file;
@@ -147,7 +147,10 @@ TEST_F(RunnerProcessTest, WithoutTheAppLibraryTheWindowOpensEmpty) {
     EXPECT_NE(run.errors().find(root + "/bin/../lib/libvorn_app.so: not found"), std::string::npos) << run.errors();
     EXPECT_EQ(visibleWindowsOf(run.pid()).size(), 1u) << "the program ended";
   }
-  for (const char* file : {"/bin/vorn_uploader", "/lib/libvorn_engine.so", "/bin", "/lib", ""}) g_remove((root + file).c_str());
+  for (const char* file :
+       {"/bin/vorn_uploader", "/lib/libvorn_engine.so", "/lib/libvorn_engine_core.so", "/bin", "/lib", ""}) {
+    g_remove((root + file).c_str());
+  }
 }
 
 // The watch that the test below relies on sees a window that was mapped.

@@ -9,7 +9,7 @@
 #include "engine/json/json_text.h"
 #include "engine/net/http_client.h"
 #include "engine/net/percent_encoding.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/platform/secret_store_error.h"
 #include "engine/state/process_reset.h"
 

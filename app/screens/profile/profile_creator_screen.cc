@@ -10,7 +10,7 @@
 #include "app/constants.h"
 #include "app/models/api/user.h"
 #include "app/widgets/session_only_notice.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/layout.h"

@@ -28,7 +28,7 @@
 #include "app/user_agent.h"
 #include "doubles/fixed_version_source.h"
 #include "doubles/memory_secret_store.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/state/process_reset.h"
 #include "stand_in.h"
 #include "support/pump.h"

@@ -17,7 +17,7 @@
 #include "app/services/sdk_package.h"
 #include "app/services/unity_controller.h"
 #include "engine/async/operation.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/card.h"

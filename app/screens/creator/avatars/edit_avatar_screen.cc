@@ -14,7 +14,7 @@
 #include "app/widgets/thumbnail_cache.h"
 #include "engine/async/operation.h"
 #include "engine/async/sleep.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/layout.h"

@@ -15,7 +15,7 @@
 #include "app/screens/user/upload/uploading_screen.h"
 #include "app/widgets/avatar_details_failed_dialog.h"
 #include "engine/json/json_reader.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/navigator.h"
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/navigator.h"

@@ -23,7 +23,7 @@
 #include "app/screens/user/upload/publish_fixture.h"
 #include "doubles/recording_notifications.h"
 #include "engine/net/http_client.h"
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 #include "engine/theme/theme_manager.h"
 
 namespace vorn::test {

@@ -1,4 +1,4 @@
-#include "engine/platform/platform.h"
+#include "engine/platform/gtk/platform.h"
 
 #include <utility>
 
@@ -7,10 +7,10 @@
 #include "engine/platform/flatpak_sandbox.h"
 #include "engine/platform/gio_files.h"
 #include "engine/platform/gio_processes.h"
+#include "engine/platform/gtk/native_file_chooser.h"
+#include "engine/platform/gtk/system_clipboard.h"
+#include "engine/platform/gtk/system_url_opener.h"
 #include "engine/platform/libsecret_store.h"
-#include "engine/platform/native_file_chooser.h"
-#include "engine/platform/system_clipboard.h"
-#include "engine/platform/system_url_opener.h"
 
 namespace vorn::engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/native_dialog_response.h"
+#include "engine/platform/gtk/native_dialog_response.h"
 
 namespace vorn::engine {
 

@@ -1,10 +1,10 @@
-#include "engine/platform/native_file_chooser.h"
+#include "engine/platform/gtk/native_file_chooser.h"
 
 #include <gtkmm.h>
 
 #include <cctype>
 
-#include "engine/platform/native_dialog_response.h"
+#include "engine/platform/gtk/native_dialog_response.h"
 
 namespace vorn::engine {
 namespace {

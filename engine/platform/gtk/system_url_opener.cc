@@ -1,4 +1,4 @@
-#include "engine/platform/system_url_opener.h"
+#include "engine/platform/gtk/system_url_opener.h"
 
 #include <gdk/gdk.h>
 

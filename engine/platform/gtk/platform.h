@@ -4,6 +4,10 @@
 // real implementation; a test (or the runner, at start) puts another in its
 // place with the matching setter before anything uses it. Replacing a
 // service destroys the one before, so nothing may still be using it.
+//
+// It sits with the GTK services because it makes them (URL opener,
+// clipboard, file chooser); the interfaces and the other real services are
+// GTK-free, in engine/platform/.
 #pragma once
 
 #include <memory>

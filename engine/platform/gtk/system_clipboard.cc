@@ -1,4 +1,4 @@
-#include "engine/platform/system_clipboard.h"
+#include "engine/platform/gtk/system_clipboard.h"
 
 #include <gtk/gtk.h>
 
