@@ -68,8 +68,7 @@ TEST(ThemeStylesheetTest, HintIsOnSurfaceAtSixtyPercent) {
   }
 }
 
-TEST(ThemeStylesheetTest, StylesEveryAgreedClass) {
-  const std::string css = ThemeStylesheet::generate(Theme::fromSeed(kSeed, Brightness::light));
+TEST(ThemeStylesheetTest, StylesEveryAgreedClassInLightAndDark) {
   const char* selectors[] = {
       ".m3-card",          ".m3-elevated-button", ".m3-filled-button", ".m3-text-button",  ".m3-fab",
       ".m3-icon-button",   ".m3-text-field",      ".m3-field-error",   ".m3-navigation-rail",
@@ -79,14 +78,17 @@ TEST(ThemeStylesheetTest, StylesEveryAgreedClass) {
       "progressbar",       "spinner",             "switch",            "check",            "scale",
       "combobox",          "scrollbar",
   };
-  for (const char* selector : selectors) {
-    // The selector itself, not a longer one that starts with it.
-    bool found = false;
-    for (size_t at = css.find(selector); at != std::string::npos && !found; at = css.find(selector, at + 1)) {
-      const char next = css[at + std::string_view(selector).size()];
-      found = next == ' ' || next == ',' || next == '{';
+  for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const std::string css = ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness));
+    for (const char* selector : selectors) {
+      // The selector itself, not a longer one that starts with it.
+      bool found = false;
+      for (size_t at = css.find(selector); at != std::string::npos && !found; at = css.find(selector, at + 1)) {
+        const char next = css[at + std::string_view(selector).size()];
+        found = next == ' ' || next == ',' || next == '{';
+      }
+      EXPECT_TRUE(found) << (brightness == Brightness::dark ? "dark: " : "light: ") << selector;
     }
-    EXPECT_TRUE(found) << selector;
   }
 }
 
