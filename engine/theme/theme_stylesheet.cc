@@ -127,6 +127,19 @@ button {
 .m3-elevated-button:hover { background-color: mix(@vorn_raised, @m3_primary, 0.08); }
 .m3-elevated-button:active { background-color: mix(@vorn_raised, @m3_primary, 0.12); }
 
+/* A raised button that gives up or leaves, in the error container colours
+   in every state. */
+button.m3-elevated-button.m3-error-button {
+  background-color: @m3_error_container;
+  color: @m3_on_error_container;
+}
+button.m3-elevated-button.m3-error-button:hover {
+  background-color: mix(@m3_error_container, @m3_on_error_container, 0.08);
+}
+button.m3-elevated-button.m3-error-button:active {
+  background-color: mix(@m3_error_container, @m3_on_error_container, 0.12);
+}
+
 .m3-text-button {
   background-color: transparent;
   color: @m3_primary;
