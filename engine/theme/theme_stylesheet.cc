@@ -148,6 +148,15 @@ button.m3-elevated-button.m3-error-button:active {
 .m3-text-button:hover { background-color: alpha(@m3_primary, 0.08); }
 .m3-text-button:active { background-color: alpha(@m3_primary, 0.12); }
 
+/* A text button that reads as a link inside a line of text: no room of
+   its own around its words. */
+button.m3-text-button.m3-link-button {
+  padding: 0;
+  margin: 0;
+  min-height: 0;
+  min-width: 0;
+}
+
 .m3-fab {
   background-color: @m3_primary_container;
   color: @m3_on_primary_container;

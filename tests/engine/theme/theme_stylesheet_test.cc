@@ -77,7 +77,7 @@ TEST(ThemeStylesheetTest, StylesEveryAgreedClassInLightAndDark) {
       ".m3-label",         ".m3-tertiary-text",   ".m3-secondary-text", ".m3-error-text",  "tooltip",
       "progressbar",       "spinner",             "switch",            "check",            "scale",
       "combobox",          "scrollbar",
-      "button.m3-elevated-button.m3-error-button",
+      "button.m3-elevated-button.m3-error-button", "button.m3-text-button.m3-link-button",
   };
   for (Brightness brightness : {Brightness::light, Brightness::dark}) {
     const std::string css = ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness));
