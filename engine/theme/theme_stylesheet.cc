@@ -197,6 +197,11 @@ button:disabled,
   color: alpha(@m3_on_surface, 0.38);
 }
 
+/* A floating button whose icon tells a setting by its colour (green on,
+   red off), in the tones of them that stand out in light and in dark. */
+button.m3-fab.m3-success-text { color: @vorn_success; }
+button.m3-fab.m3-danger-text { color: @vorn_danger; }
+
 /* Text fields */
 entry {
   background-color: transparent;

@@ -8,7 +8,8 @@
 //   buttons    .m3-filled-button .m3-elevated-button .m3-text-button
 //              .m3-fab .m3-icon-button; .m3-error-button on an elevated
 //              button colours it as the error container, .m3-link-button
-//              on a text button takes away its room around the words
+//              on a text button takes away its room around the words;
+//              .m3-success-text or .m3-danger-text colour a .m3-fab's icon
 //   fields     .m3-text-field (box: label, entry, label.m3-field-error;
 //              add .m3-has-error to outline the entry in the error colour);
 //              entry.m3-read-only hides the caret
