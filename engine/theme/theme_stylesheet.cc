@@ -55,6 +55,15 @@ selection, *:selected, entry selection, label selection {
 .m3-success-text { color: @vorn_success; }
 .m3-danger-text { color: @vorn_danger; }
 .m3-hint-text { color: @vorn_hint_text; }
+/* A "?" in a ring of its own colour. */
+label.m3-help-mark {
+  font-weight: bold;
+  border: 2px solid currentColor;
+  border-radius: 50%;
+  min-width: 18px;
+  min-height: 18px;
+  padding: 0;
+}
 
 /* Surfaces */
 .m3-card {

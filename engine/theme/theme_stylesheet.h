@@ -21,7 +21,7 @@
 //              .m3-tertiary-text .m3-secondary-text .m3-error-text
 //              .m3-warning-text .m3-success-text .m3-danger-text
 //              .m3-hint-text (orange, green, red and grey at readable
-//              tones, see StatusColors)
+//              tones, see StatusColors); label.m3-help-mark rings its "?"
 // Tooltips, progress bars, spinners, switches, check buttons, scales,
 // combo boxes, menus and scrollbars are styled without a class.
 #pragma once
