@@ -75,6 +75,11 @@ label.m3-help-mark {
   outline-offset: -3px;
   -gtk-outline-radius: 10px;
 }
+/* A card that is the whole of a frameless dialog: a dialog's room inside. */
+.m3-card.m3-dialog-card {
+  border-radius: 25px;
+  padding: 24px;
+}
 
 .m3-app-bar {
   background-color: @m3_surface;

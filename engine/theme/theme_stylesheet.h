@@ -4,7 +4,8 @@
 // swaps the colour definitions.
 //
 // Style classes for the UI layer:
-//   surfaces   .m3-card .m3-dialog .m3-bottom-sheet .m3-scrim .m3-app-bar
+//   surfaces   .m3-card .m3-dialog .m3-bottom-sheet .m3-scrim .m3-app-bar;
+//              .m3-dialog-card on a card that is a whole frameless dialog
 //   buttons    .m3-filled-button .m3-elevated-button .m3-text-button
 //              .m3-fab .m3-icon-button; .m3-error-button on an elevated
 //              button colours it as the error container, .m3-link-button
