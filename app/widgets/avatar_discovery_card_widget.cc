@@ -38,16 +38,6 @@ Glib::RefPtr<Gtk::CssProvider> cardStyle() {
   return provider;
 }
 
-// The keyboard focus ring follows the card's round corners, inside them.
-Glib::RefPtr<Gtk::CssProvider> focusRingStyle() {
-  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(".m3-card { -gtk-outline-radius: 22px; outline-width: 3px; }");
-    return css;
-  }();
-  return provider;
-}
-
 Pango::AttrList nameAttributes(double pixels) {
   Pango::AttrList attributes;
   auto size = Pango::Attribute::create_attr_size_absolute(static_cast<int>(pixels * PANGO_SCALE));
@@ -77,7 +67,8 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   // round corners, so it has no shadow to lose.
   set_visible_window(true);
   set_size_request(-1, kHeight - 2 * kCardMargin);
-  get_style_context()->add_provider(focusRingStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // The keyboard focus ring follows the card's round corners, inside them.
+  get_style_context()->add_class("m3-picture-card");
 
   image_.set_hexpand(true);
   image_.set_vexpand(true);

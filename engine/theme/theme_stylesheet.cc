@@ -80,6 +80,12 @@ label.m3-help-mark {
   border-radius: 25px;
   padding: 24px;
 }
+/* A card filled by a picture and clipped to corners of 25 px: its focus
+   ring follows them, inside, wide enough to see on any picture. */
+.m3-card.m3-picture-card {
+  -gtk-outline-radius: 22px;
+  outline-width: 3px;
+}
 
 .m3-app-bar {
   background-color: @m3_surface;

@@ -5,7 +5,8 @@
 //
 // Style classes for the UI layer:
 //   surfaces   .m3-card .m3-dialog .m3-bottom-sheet .m3-scrim .m3-app-bar;
-//              .m3-dialog-card on a card that is a whole frameless dialog
+//              .m3-dialog-card on a card that is a whole frameless dialog,
+//              .m3-picture-card on one filled by a picture
 //   buttons    .m3-filled-button .m3-elevated-button .m3-text-button
 //              .m3-fab .m3-icon-button; .m3-error-button on an elevated
 //              button colours it as the error container, .m3-link-button
