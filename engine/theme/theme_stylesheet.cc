@@ -86,6 +86,22 @@ label.m3-help-mark {
   -gtk-outline-radius: 22px;
   outline-width: 3px;
 }
+/* Laid on a picture: white text, and round badges whose disc is darkened
+   under the icon, so it stands out on a white or a green picture alike
+   (white on the disc: 4.7:1 over white; the light green: over 3:1 on any
+   picture). The picture does not grey out while its page waits beneath a
+   dialog, and neither do they. */
+label.m3-on-picture, label.m3-on-picture:disabled { color: @vorn_on_picture; }
+button.m3-picture-badge, button.m3-picture-badge:disabled {
+  color: @vorn_on_picture;
+  background: @vorn_picture_disc;
+  border-radius: 50%;
+  box-shadow: none;
+  min-width: 40px;
+  min-height: 40px;
+  padding: 0;
+}
+button.m3-picture-badge.m3-ready { color: @vorn_ready_on_picture; }
 
 .m3-app-bar {
   background-color: @m3_surface;
@@ -517,6 +533,11 @@ std::string ThemeStylesheet::generate(const Theme& theme) {
          cssColor(theme.isDark() ? scheme.surfaceContainerHighest : scheme.surfaceContainerLow) + ";\n";
   css += "@define-color vorn_raised_edge " +
          cssColor(theme.isDark() ? scheme.outlineVariant : (scheme.outlineVariant & 0x00FFFFFF)) + ";\n";
+  // What lies on a picture: the picture is the same in light and in dark,
+  // and so are they.
+  css += "@define-color vorn_on_picture #ffffff;\n";
+  css += "@define-color vorn_picture_disc rgba(0,0,0,0.55);\n";
+  css += "@define-color vorn_ready_on_picture #69f0ae;\n";
   std::string rules = kRules;
   replaceAll(rules, "@FONT@", theme.fontFamily);
   return css + rules;

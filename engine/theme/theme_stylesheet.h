@@ -1,12 +1,15 @@
 // The GTK stylesheet that gives our widgets their Material 3 look. The
 // scheme's roles become named colours (@m3_primary, @m3_on_surface, …, and
 // @m3_hint) in front of a fixed set of rules, so a brightness change only
-// swaps the colour definitions.
+// swaps the colour definitions. What is laid on a picture keeps colours of
+// its own (@vorn_on_picture, …), the same in light and in dark.
 //
 // Style classes for the UI layer:
 //   surfaces   .m3-card .m3-dialog .m3-bottom-sheet .m3-scrim .m3-app-bar;
 //              .m3-dialog-card on a card that is a whole frameless dialog,
 //              .m3-picture-card on one filled by a picture
+//   on a picture  label.m3-on-picture (white), button.m3-picture-badge (a
+//              round icon on a dark disc; .m3-ready turns it green)
 //   buttons    .m3-filled-button .m3-elevated-button .m3-text-button
 //              .m3-fab .m3-icon-button; .m3-error-button on an elevated
 //              button colours it as the error container, .m3-link-button
