@@ -129,6 +129,12 @@ button.m3-picture-badge.m3-ready { color: @vorn_ready_on_picture; }
   padding: 16px 24px 24px 24px;
   box-shadow: 0 1px 3px 1px alpha(@m3_shadow, 0.15);
 }
+/* A sheet that states a failure: its whole surface in the error container
+   colours. */
+.m3-bottom-sheet.m3-error-sheet {
+  background-color: @m3_error_container;
+  color: @m3_on_error_container;
+}
 
 /* Buttons */
 button {
