@@ -121,6 +121,11 @@ button.m3-picture-badge.m3-ready { color: @vorn_ready_on_picture; }
 .m3-scrim {
   background-color: alpha(@m3_scrim, 0.54);
 }
+/* A barrier that only catches clicks: the page beneath stays as it is. */
+.m3-scrim.m3-transparent-scrim {
+  background-color: transparent;
+  background-image: none;
+}
 
 .m3-bottom-sheet {
   background-color: @m3_surface_container_low;

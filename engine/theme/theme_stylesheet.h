@@ -8,7 +8,8 @@
 //   surfaces   .m3-card .m3-dialog .m3-bottom-sheet .m3-scrim .m3-app-bar;
 //              .m3-dialog-card on a card that is a whole frameless dialog,
 //              .m3-picture-card on one filled by a picture;
-//              .m3-error-sheet on a bottom sheet that states a failure
+//              .m3-error-sheet on a bottom sheet that states a failure;
+//              .m3-transparent-scrim on a scrim that does not dim
 //   on a picture  label.m3-on-picture (white), button.m3-picture-badge (a
 //              round icon on a dark disc; .m3-ready turns it green)
 //   buttons    .m3-filled-button .m3-elevated-button .m3-text-button

@@ -81,6 +81,7 @@ TEST(ThemeStylesheetTest, StylesEveryAgreedClassInLightAndDark) {
       "button.m3-fab.m3-success-text", "button.m3-fab.m3-danger-text", "label.m3-help-mark",
       ".m3-card.m3-dialog-card", ".m3-card.m3-picture-card", "label.m3-on-picture", "button.m3-picture-badge",
       "button.m3-picture-badge.m3-ready", ".m3-bottom-sheet.m3-error-sheet",
+      ".m3-scrim.m3-transparent-scrim",
   };
   for (Brightness brightness : {Brightness::light, Brightness::dark}) {
     const std::string css = ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness));
