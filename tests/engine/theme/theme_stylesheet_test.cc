@@ -102,14 +102,14 @@ TEST(ThemeStylesheetTest, StylesEveryAgreedClassInLightAndDark) {
 TEST(ThemeStylesheetTest, ParsesWithoutErrors) {
   VORN_REQUIRE_DISPLAY();
   for (Brightness brightness : {Brightness::light, Brightness::dark}) {
-    auto provider = Gtk::CssProvider::create();
+    auto sheet = Gtk::CssProvider::create();
     std::vector<std::string> errors;
-    provider->signal_parsing_error().connect(
+    sheet->signal_parsing_error().connect(
         [&](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
           errors.push_back("line " + std::to_string(section->get_start_line() + 1) + ": " + error.what());
         });
     try {
-      provider->load_from_data(ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness)));
+      sheet->load_from_data(ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness)));
     } catch (const Glib::Error& error) {
       errors.push_back(error.what());
     }
