@@ -1,7 +1,5 @@
 #include "app/screens/discovery_screen.h"
 
-#include <gtkmm/cssprovider.h>
-
 #include <memory>
 #include <utility>
 
@@ -14,18 +12,6 @@ namespace vorn {
 namespace {
 
 constexpr int kShuffleIconSize = 32;
-
-// The shuffle button's colour tells the setting: green on, red off, in the
-// theme's tones of them that stand out in light and in dark.
-Glib::RefPtr<Gtk::CssProvider> shuffleStyle() {
-  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(
-        "button.vorn-shuffle-on { color: @vorn_success; } button.vorn-shuffle-off { color: @vorn_danger; }");
-    return css;
-  }();
-  return provider;
-}
 
 }  // namespace
 
@@ -44,7 +30,6 @@ DiscoveryScreen::DiscoveryScreen()
   shuffleIcon_.set_from_icon_name("media-playlist-shuffle-symbolic", Gtk::ICON_SIZE_DIALOG);
   shuffleIcon_.set_pixel_size(kShuffleIconSize);
   shuffleButton_.set_image(shuffleIcon_);
-  shuffleButton_.get_style_context()->add_provider(shuffleStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   shuffleButton_.signal_clicked().connect([this] { toggleShuffle(); });
 
   OptionsFloatingButton::styleOption(refreshButton_, "view-refresh-symbolic", "Refresh avatars");
@@ -65,8 +50,9 @@ void DiscoveryScreen::initState() {
 void DiscoveryScreen::redraw() {
   refreshButton_.set_sensitive(refreshHandle_.attached());
   auto style = shuffleButton_.get_style_context();
-  style->remove_class(shuffle_ ? "vorn-shuffle-off" : "vorn-shuffle-on");
-  style->add_class(shuffle_ ? "vorn-shuffle-on" : "vorn-shuffle-off");
+  // The shuffle button's colour tells the setting: green on, red off.
+  style->remove_class(shuffle_ ? "m3-danger-text" : "m3-success-text");
+  style->add_class(shuffle_ ? "m3-success-text" : "m3-danger-text");
 
   if (shownListing_ == listing_) return;
   shownListing_ = listing_;

@@ -1,7 +1,6 @@
 #include "app/screens/home_screen.h"
 
 #include <glibmm/markup.h>
-#include <gtkmm/cssprovider.h>
 #include <pangomm/attrlist.h>
 
 #include <algorithm>
@@ -82,9 +81,7 @@ HomeScreen::HomeScreen()
   centre_.pack_start(notice_, Gtk::PACK_SHRINK);
 
   engine::styleTextButton(termsButton_, "Terms of Service");
-  auto flat = Gtk::CssProvider::create();
-  flat->load_from_data("button { padding: 0; margin: 0; min-height: 0; min-width: 0; }");
-  termsButton_.get_style_context()->add_provider(flat, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  termsButton_.get_style_context()->add_class("m3-link-button");
   termsButton_.signal_clicked().connect([] { openPage(settings().siteBase + "/terms-and-conditions"); });
   if (auto* label = dynamic_cast<Gtk::Label*>(termsButton_.get_child())) {
     label->set_ellipsize(Pango::ELLIPSIZE_END);

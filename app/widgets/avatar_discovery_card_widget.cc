@@ -1,7 +1,6 @@
 #include "app/widgets/avatar_discovery_card_widget.h"
 
 #include <glib.h>
-#include <gtkmm/cssprovider.h>
 #include <pangomm/attrlist.h>
 
 #include <algorithm>
@@ -20,33 +19,6 @@ constexpr int kCardMargin = 4;
 constexpr int kPanelMargin = 8;
 constexpr int kNamePaddingX = 12;
 constexpr int kNamePaddingY = 4;
-
-// White text and icons on the picture; the upload badge in green. The
-// badge's disc is darkened under its icon, so the icon stands out on a white
-// or a green picture alike (white on it: 4.7:1 over white; the light green:
-// over 3:1 on any picture).
-Glib::RefPtr<Gtk::CssProvider> cardStyle() {
-  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(
-        "label { color: #ffffff; }"
-        "button { color: #ffffff; background: rgba(0, 0, 0, 0.55); border-radius: 50%; box-shadow: none;"
-        " min-width: 40px; min-height: 40px; padding: 0; }"
-        "button.vorn-ready { color: #69f0ae; }");
-    return css;
-  }();
-  return provider;
-}
-
-// The keyboard focus ring follows the card's round corners, inside them.
-Glib::RefPtr<Gtk::CssProvider> focusRingStyle() {
-  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(".m3-card { -gtk-outline-radius: 22px; outline-width: 3px; }");
-    return css;
-  }();
-  return provider;
-}
 
 Pango::AttrList nameAttributes(double pixels) {
   Pango::AttrList attributes;
@@ -77,7 +49,8 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   // round corners, so it has no shadow to lose.
   set_visible_window(true);
   set_size_request(-1, kHeight - 2 * kCardMargin);
-  get_style_context()->add_provider(focusRingStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // The keyboard focus ring follows the card's round corners, inside them.
+  get_style_context()->add_class("m3-picture-card");
 
   image_.set_hexpand(true);
   image_.set_vexpand(true);
@@ -98,14 +71,15 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   } else {
     badgeIcon_ = "document-send-symbolic";
     badgeName = "Ready to upload";
-    badgeButton_.get_style_context()->add_class("vorn-ready");
+    badgeButton_.get_style_context()->add_class("m3-ready");
   }
   badgeButton_.set_image_from_icon_name(badgeIcon_, Gtk::ICON_SIZE_BUTTON);
   badgeButton_.set_always_show_image(true);
   badgeButton_.set_relief(Gtk::RELIEF_NONE);
   badgeButton_.set_can_focus(false);
   badgeButton_.get_accessible()->set_name(badgeName);
-  badgeButton_.get_style_context()->add_provider(cardStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  // White text and icons on the picture; the upload badge in green.
+  badgeButton_.get_style_context()->add_class("m3-picture-badge");
   badge_.set_halign(Gtk::ALIGN_END);
   badge_.set_valign(Gtk::ALIGN_START);
   badge_.set_margin_top(kPanelMargin);
@@ -118,7 +92,7 @@ AvatarDiscoveryCard::AvatarDiscoveryCard(std::string name, std::int64_t id, std:
   Pango::AttrList attributes = nameAttributes(kNameSize);
   nameLabel_.set_attributes(attributes);
   engine::setMargins(nameLabel_, kNamePaddingY, kNamePaddingX);
-  nameLabel_.get_style_context()->add_provider(cardStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  nameLabel_.get_style_context()->add_class("m3-on-picture");
   namePanel_.set_halign(Gtk::ALIGN_FILL);
   namePanel_.set_valign(Gtk::ALIGN_END);
   engine::setHorizontalMargins(namePanel_, kPanelMargin);

@@ -1,17 +1,10 @@
 #include "app/widgets/error_sheet.h"
 
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
 #include "engine/ui/layout.h"
 
 namespace vorn {
-namespace {
-
-constexpr const char* kSurfaceRule =
-    ".vorn-error-sheet { background-color: @m3_error_container; color: @m3_on_error_container; }";
-
-}  // namespace
 
 ErrorSheet::ErrorSheet(const std::string& text) : root_(Gtk::ORIENTATION_VERTICAL), text_(text) {
   text_.get_style_context()->add_class("m3-title-medium");
@@ -24,14 +17,11 @@ ErrorSheet::ErrorSheet(const std::string& text) : root_(Gtk::ORIENTATION_VERTICA
 }
 
 // The surface belongs to the sheet, which exists only once the content is
-// shown in it; the colours are the theme's named ones, so a light/dark switch
+// shown in it; the theme colours it by its class, so a light/dark switch
 // recolours the open sheet too.
 void ErrorSheet::initState() {
   Gtk::Widget* surface = root_.get_parent();
   if (surface == nullptr) return;
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(kSurfaceRule);
-  surface->get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
   surface->get_style_context()->add_class(surfaceClass);
 }
 

@@ -22,7 +22,7 @@ class ErrorSheet : public engine::DialogContent {
   void initState() override;
 
   // The style class the sheet's surface carries while this content is shown.
-  static constexpr const char* surfaceClass = "vorn-error-sheet";
+  static constexpr const char* surfaceClass = "m3-error-sheet";
 
  private:
   Gtk::Box root_;

@@ -63,8 +63,8 @@ void OptionsFloatingButton::toggle() {
 
 void OptionsFloatingButton::update() {
   const char* shown = open_ ? "open" : "closed";
-  actions_.showChild(shown);
-  icons_.showChild(shown);
+  actions_.set_visible_child(shown);
+  icons_.set_visible_child(shown);
   engine::setButtonTooltip(main_, open_ ? "Close options" : "Show options");
 }
 

@@ -1,7 +1,5 @@
 #include "app/widgets/verify_widget.h"
 
-#include <gtkmm/cssprovider.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cctype>
@@ -22,13 +20,6 @@ constexpr const char* kEmailKind = "emailotp";
 std::string lowerCase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
-}
-
-// The card's own corners; the rest of its look is the theme's card.
-void roundCorners(Gtk::Widget& widget) {
-  auto provider = Gtk::CssProvider::create();
-  provider->load_from_data(".m3-card { border-radius: 25px; padding: 24px; }");
-  widget.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 // The check of the code and the sign-in that completes it, as one
@@ -53,7 +44,7 @@ Verify::Verify(std::string kind)
   const bool byEmail = kindLower_ == kEmailKind;
 
   card_.get_style_context()->add_class("m3-card");
-  roundCorners(card_);
+  card_.get_style_context()->add_class("m3-dialog-card");
   card_.set_size_request(500, -1);
   card_.set_halign(Gtk::ALIGN_CENTER);
   card_.set_valign(Gtk::ALIGN_CENTER);

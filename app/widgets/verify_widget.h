@@ -3,7 +3,7 @@
 // itself: on success, or to make way for the permissions notice when the
 // account may not upload avatars.
 //
-//   card_ (.m3-card, corner radius 25, 500 wide; the dialog is transparent
+//   card_ (.m3-card.m3-dialog-card, 500 wide; the dialog is transparent
 //   │      around it)
 //   ├── title_    "Vrc Verification"
 //   ├── text_     where the code comes from (e-mail or authenticator app)

@@ -120,6 +120,16 @@ std::int64_t JsonReader::integer(std::string_view key) const {
   return JsonReader(member(key), childPath(key)).asInteger();
 }
 
+std::int64_t JsonReader::integerInRange(std::string_view key, std::int64_t lowest, std::int64_t highest) const {
+  const JsonReader child(member(key), childPath(key));
+  const std::int64_t value = child.asInteger();
+  // The value itself is left out, as in every other refusal.
+  if (value < lowest || value > highest) {
+    child.fail("is outside the range " + std::to_string(lowest) + " to " + std::to_string(highest));
+  }
+  return value;
+}
+
 double JsonReader::number(std::string_view key) const { return JsonReader(member(key), childPath(key)).asNumber(); }
 
 bool JsonReader::boolean(std::string_view key) const { return JsonReader(member(key), childPath(key)).asBoolean(); }

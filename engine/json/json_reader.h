@@ -44,6 +44,10 @@ class JsonReader {
   bool has(std::string_view key) const;
   std::string string(std::string_view key) const;
   std::int64_t integer(std::string_view key) const;
+  // An integer from `lowest` to `highest` (both included), such as a number
+  // that stands for one of a few choices; any other is refused like a value
+  // of another type.
+  std::int64_t integerInRange(std::string_view key, std::int64_t lowest, std::int64_t highest) const;
   double number(std::string_view key) const;
   bool boolean(std::string_view key) const;
   JsonReader object(std::string_view key) const;

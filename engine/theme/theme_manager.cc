@@ -24,15 +24,15 @@ void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
     beginFade();
     apply(brightness);
   });
-  provider_ = Gtk::CssProvider::create();
-  provider_->signal_parsing_error().connect(
+  styleSource_ = Gtk::CssProvider::create();
+  styleSource_->signal_parsing_error().connect(
       [](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
         consoleLine("theme stylesheet, line " + std::to_string(section->get_start_line() + 1) + ": " + error.what().raw());
       });
   auto screen = Gdk::Screen::get_default();
   if (screen) {
-    Gtk::StyleContext::add_provider_for_screen(screen, provider_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    providerOnScreen_ = true;
+    Gtk::StyleContext::add_provider_for_screen(screen, styleSource_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    styleSourceOnScreen_ = true;
   }
   apply(source_->brightness());
 }
@@ -40,13 +40,13 @@ void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
 void ThemeManager::stop() {
   source_.reset();
   endFade();
-  if (provider_ && providerOnScreen_) {
+  if (styleSource_ && styleSourceOnScreen_) {
     if (auto screen = Gdk::Screen::get_default()) {
-      Gtk::StyleContext::remove_provider_for_screen(screen, provider_);
+      Gtk::StyleContext::remove_provider_for_screen(screen, styleSource_);
     }
   }
-  providerOnScreen_ = false;
-  provider_.reset();
+  styleSourceOnScreen_ = false;
+  styleSource_.reset();
 }
 
 void ThemeManager::beginFade() {
@@ -92,8 +92,8 @@ void ThemeManager::apply(Brightness brightness) {
   theme_ = Theme::fromSeed(seed_, brightness);
   stylesheet_ = ThemeStylesheet::generate(theme_);
   try {
-    // Reloading the same provider restyles every widget on the screen.
-    provider_->load_from_data(stylesheet_);
+    // Reloading the same style source restyles every widget on the screen.
+    styleSource_->load_from_data(stylesheet_);
   } catch (const Glib::Error& error) {
     consoleLine(std::string("theme stylesheet not applied: ") + error.what().raw());
   }

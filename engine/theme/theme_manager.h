@@ -63,8 +63,10 @@ class ThemeManager {
   Theme theme_;
   std::string stylesheet_;
   std::unique_ptr<BrightnessSource> source_;
-  Glib::RefPtr<Gtk::CssProvider> provider_;
-  bool providerOnScreen_ = false;
+  // GTK calls a source of style rules a "provider"; ours keeps that word
+  // for the accessors of shared state.
+  Glib::RefPtr<Gtk::CssProvider> styleSource_;
+  bool styleSourceOnScreen_ = false;
   // Above every other rule for as long as a fade lasts: each style change
   // (the new colours) becomes a transition.
   Glib::RefPtr<Gtk::CssProvider> fade_;

@@ -55,6 +55,15 @@ selection, *:selected, entry selection, label selection {
 .m3-success-text { color: @vorn_success; }
 .m3-danger-text { color: @vorn_danger; }
 .m3-hint-text { color: @vorn_hint_text; }
+/* A "?" in a ring of its own colour. */
+label.m3-help-mark {
+  font-weight: bold;
+  border: 2px solid currentColor;
+  border-radius: 50%;
+  min-width: 18px;
+  min-height: 18px;
+  padding: 0;
+}
 
 /* Surfaces */
 .m3-card {
@@ -66,6 +75,33 @@ selection, *:selected, entry selection, label selection {
   outline-offset: -3px;
   -gtk-outline-radius: 10px;
 }
+/* A card that is the whole of a frameless dialog: a dialog's room inside. */
+.m3-card.m3-dialog-card {
+  border-radius: 25px;
+  padding: 24px;
+}
+/* A card filled by a picture and clipped to corners of 25 px: its focus
+   ring follows them, inside, wide enough to see on any picture. */
+.m3-card.m3-picture-card {
+  -gtk-outline-radius: 22px;
+  outline-width: 3px;
+}
+/* Laid on a picture: white text, and round badges whose disc is darkened
+   under the icon, so it stands out on a white or a green picture alike
+   (white on the disc: 4.7:1 over white; the light green: over 3:1 on any
+   picture). The picture does not grey out while its page waits beneath a
+   dialog, and neither do they. */
+label.m3-on-picture, label.m3-on-picture:disabled { color: @vorn_on_picture; }
+button.m3-picture-badge, button.m3-picture-badge:disabled {
+  color: @vorn_on_picture;
+  background: @vorn_picture_disc;
+  border-radius: 50%;
+  box-shadow: none;
+  min-width: 40px;
+  min-height: 40px;
+  padding: 0;
+}
+button.m3-picture-badge.m3-ready { color: @vorn_ready_on_picture; }
 
 .m3-app-bar {
   background-color: @m3_surface;
@@ -85,6 +121,11 @@ selection, *:selected, entry selection, label selection {
 .m3-scrim {
   background-color: alpha(@m3_scrim, 0.54);
 }
+/* A barrier that only catches clicks: the page beneath stays as it is. */
+.m3-scrim.m3-transparent-scrim {
+  background-color: transparent;
+  background-image: none;
+}
 
 .m3-bottom-sheet {
   background-color: @m3_surface_container_low;
@@ -92,6 +133,12 @@ selection, *:selected, entry selection, label selection {
   border-radius: 28px 28px 0 0;
   padding: 16px 24px 24px 24px;
   box-shadow: 0 1px 3px 1px alpha(@m3_shadow, 0.15);
+}
+/* A sheet that states a failure: its whole surface in the error container
+   colours. */
+.m3-bottom-sheet.m3-error-sheet {
+  background-color: @m3_error_container;
+  color: @m3_on_error_container;
 }
 
 /* Buttons */
@@ -127,6 +174,19 @@ button {
 .m3-elevated-button:hover { background-color: mix(@vorn_raised, @m3_primary, 0.08); }
 .m3-elevated-button:active { background-color: mix(@vorn_raised, @m3_primary, 0.12); }
 
+/* A raised button that gives up or leaves, in the error container colours
+   in every state. */
+button.m3-elevated-button.m3-error-button {
+  background-color: @m3_error_container;
+  color: @m3_on_error_container;
+}
+button.m3-elevated-button.m3-error-button:hover {
+  background-color: mix(@m3_error_container, @m3_on_error_container, 0.08);
+}
+button.m3-elevated-button.m3-error-button:active {
+  background-color: mix(@m3_error_container, @m3_on_error_container, 0.12);
+}
+
 .m3-text-button {
   background-color: transparent;
   color: @m3_primary;
@@ -134,6 +194,15 @@ button {
 }
 .m3-text-button:hover { background-color: alpha(@m3_primary, 0.08); }
 .m3-text-button:active { background-color: alpha(@m3_primary, 0.12); }
+
+/* A text button that reads as a link inside a line of text: no room of
+   its own around its words. */
+button.m3-text-button.m3-link-button {
+  padding: 0;
+  margin: 0;
+  min-height: 0;
+  min-width: 0;
+}
 
 .m3-fab {
   background-color: @m3_primary_container;
@@ -174,6 +243,11 @@ button:disabled,
   background-color: transparent;
   color: alpha(@m3_on_surface, 0.38);
 }
+
+/* A floating button whose icon tells a setting by its colour (green on,
+   red off), in the tones of them that stand out in light and in dark. */
+button.m3-fab.m3-success-text { color: @vorn_success; }
+button.m3-fab.m3-danger-text { color: @vorn_danger; }
 
 /* Text fields */
 entry {
@@ -470,6 +544,11 @@ std::string ThemeStylesheet::generate(const Theme& theme) {
          cssColor(theme.isDark() ? scheme.surfaceContainerHighest : scheme.surfaceContainerLow) + ";\n";
   css += "@define-color vorn_raised_edge " +
          cssColor(theme.isDark() ? scheme.outlineVariant : (scheme.outlineVariant & 0x00FFFFFF)) + ";\n";
+  // What lies on a picture: the picture is the same in light and in dark,
+  // and so are they.
+  css += "@define-color vorn_on_picture #ffffff;\n";
+  css += "@define-color vorn_picture_disc rgba(0,0,0,0.55);\n";
+  css += "@define-color vorn_ready_on_picture #69f0ae;\n";
   std::string rules = kRules;
   replaceAll(rules, "@FONT@", theme.fontFamily);
   return css + rules;

@@ -15,8 +15,4 @@ void CrossFade::addChild(Gtk::Widget& child, const std::string& name) {
   child.show();
 }
 
-void CrossFade::showChild(const std::string& name) { set_visible_child(name); }
-
-void CrossFade::showChild(Gtk::Widget& child) { set_visible_child(child); }
-
 }  // namespace vorn::engine

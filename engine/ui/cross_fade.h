@@ -1,5 +1,7 @@
 // CrossFade: shows one of its children and fades between them when the
-// shown one changes (a Gtk::Stack with a cross-fade transition).
+// shown one changes (a Gtk::Stack with a cross-fade transition). Which one
+// is shown is the stack's own business: set_visible_child(),
+// get_visible_child_name().
 #pragma once
 
 #include <gtkmm/stack.h>
@@ -12,11 +14,9 @@ class CrossFade : public Gtk::Stack {
  public:
   explicit CrossFade(unsigned durationMs = 200);
 
-  // Adds a child under a name; the first child added is shown first.
+  // Adds a child under a name and shows it (makes it visible); the first
+  // child added is the one shown first.
   void addChild(Gtk::Widget& child, const std::string& name);
-  void showChild(const std::string& name);
-  void showChild(Gtk::Widget& child);
-  std::string shownChild() const { return get_visible_child_name(); }
 };
 
 }  // namespace vorn::engine

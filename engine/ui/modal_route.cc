@@ -1,6 +1,5 @@
 #include "engine/ui/modal_route.h"
 
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/stylecontext.h>
 
 #include <algorithm>
@@ -55,12 +54,7 @@ ModalRoute::~ModalRoute() {
 
 void ModalRoute::build(const Look& look, Gtk::Widget& content) {
   scrim_.get_style_context()->add_class("m3-scrim");
-  if (look.transparentBarrier) {
-    // Our own rule on this one widget, above the theme's scrim colour.
-    auto provider = Gtk::CssProvider::create();
-    provider->load_from_data("* { background-color: transparent; background-image: none; }");
-    scrim_.get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  }
+  if (look.transparentBarrier) scrim_.get_style_context()->add_class("m3-transparent-scrim");
   scrim_.set_halign(Gtk::ALIGN_FILL);
   scrim_.set_valign(Gtk::ALIGN_FILL);
   scrim_.signal_button_press_event().connect(sigc::mem_fun(*this, &ModalRoute::onScrimPress), false);

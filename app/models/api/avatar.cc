@@ -17,14 +17,6 @@ namespace {
 
 engine::HttpHeaders creatorSession() { return {{"x-api-session", User::instance().session}}; }
 
-PlatformType readPlatform(const engine::JsonReader& record) {
-  const std::int64_t index = record.integer("platform");
-  if (index < 0 || index >= static_cast<std::int64_t>(kPlatformTypes.size())) {
-    throw engine::JsonError("platform: " + std::to_string(index) + " is not 0, 1 or 2");
-  }
-  return kPlatformTypes[static_cast<std::size_t>(index)];
-}
-
 std::vector<AvatarTags> readTags(const engine::JsonReader& record) {
   std::vector<AvatarTags> tags;
   for (const std::string& text : record.strings("tags")) {

@@ -1,5 +1,10 @@
 #include "app/models/api/platform_type.h"
 
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/json/json_reader.h"
+
 namespace vorn {
 
 std::string platformName(PlatformType platform) {
@@ -12,6 +17,11 @@ std::string platformName(PlatformType platform) {
       return "Multiplatform";
   }
   return "PC";
+}
+
+PlatformType readPlatform(const engine::JsonReader& object) {
+  const auto highest = static_cast<std::int64_t>(kPlatformTypes.size()) - 1;
+  return kPlatformTypes[static_cast<std::size_t>(object.integerInRange("platform", 0, highest))];
 }
 
 }  // namespace vorn

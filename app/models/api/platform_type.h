@@ -1,4 +1,5 @@
-// PlatformType: the platform that an avatar's builds target. The index is
+// PlatformType: the platform that an avatar's builds target, in the
+// creator's avatar records and in the avatar a buyer publishes. The index is
 // the number the services use (also VRChat's platform number of a
 // published avatar), and the names are shown as they are.
 #pragma once
@@ -7,6 +8,10 @@
 #include <string>
 
 namespace vorn {
+
+namespace engine {
+class JsonReader;
+}
 
 enum class PlatformType { PC, Android, Multiplatform };
 
@@ -17,5 +22,10 @@ inline int platformIndex(PlatformType platform) { return static_cast<int>(platfo
 
 // "PC", "Android", "Multiplatform".
 std::string platformName(PlatformType platform);
+
+// The "platform" member of `object`: 0, 1 or 2. Any other value is refused
+// as the reader refuses a value of another type (engine::JsonError naming
+// the key); JSON gets the number back from platformIndex.
+PlatformType readPlatform(const engine::JsonReader& object);
 
 }  // namespace vorn

@@ -150,7 +150,7 @@ engine::Json PublishJournal::toJson() const {
   json["avatar"] = {{"id", avatar.id},
                     {"name", avatar.name},
                     {"unity", avatar.unityVersion},
-                    {"platform", avatar.platform},
+                    {"platform", platformIndex(avatar.platform)},
                     {"tags", avatar.tags}};
   json["uploadId"] = uploadId;
   json["thumbnail"] = fileJson(thumbnail);
@@ -174,7 +174,7 @@ PublishJournal PublishJournal::fromJson(const engine::Json& json) {
   read.avatar.id = avatar.string("id");
   read.avatar.name = avatar.string("name");
   read.avatar.unityVersion = avatar.string("unity");
-  read.avatar.platform = avatar.integer("platform");
+  read.avatar.platform = readPlatform(avatar);
   read.avatar.tags = avatar.strings("tags");
   read.uploadId = reader.integer("uploadId");
   read.thumbnail = readFile(reader.object("thumbnail"));

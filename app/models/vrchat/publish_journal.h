@@ -56,7 +56,7 @@ struct PublishJournal {
   bool spendSent = false;       // the relay's spending "finish" may have gone out
   bool spent = false;           // ... and the service answered it
   bool avatarCreated = false;   // VRChat holds the avatar record
-  bool androidApplied = false;  // ... with its Android bundle (platform 2)
+  bool androidApplied = false;  // ... with its Android bundle (Multiplatform)
 
   engine::Json toJson() const;
   // Strict; throws engine::JsonError on anything it does not know,

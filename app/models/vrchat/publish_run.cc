@@ -115,7 +115,8 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
   if (androidBundle_) journal_.androidBundle.emplace();
   co_await record();
   const int files = 1 + (pcBundle_ ? 1 : 0) + (androidBundle_ ? 1 : 0);
-  requestsPlanned_ = kRequestsAroundFiles + files * kRequestsPerFile + (avatar_.platform == 2 ? 1 : 0);
+  requestsPlanned_ =
+      kRequestsAroundFiles + files * kRequestsPerFile + (avatar_.platform == PlatformType::Multiplatform ? 1 : 0);
   advance();
 
   status("Creating file records");
@@ -152,7 +153,7 @@ engine::Task<std::optional<std::string>> PublishRun::steps() {
   advance();
 
   // A multiplatform avatar gets its Android bundle attached.
-  if (avatar_.platform == 2) {
+  if (avatar_.platform == PlatformType::Multiplatform) {
     status("Applying android avatar");
     onError(kAndroidFailed);
     if (!androidBundle_) co_return kAndroidFailed;
@@ -182,7 +183,7 @@ engine::Task<std::optional<std::string>> PublishRun::finishFromJournal() {
   thumbnail_ = fileOf(journal_.thumbnail, FileExtension::image);
   if (journal_.pcBundle) pcBundle_ = fileOf(*journal_.pcBundle, FileExtension::avatar);
   if (journal_.androidBundle) androidBundle_ = fileOf(*journal_.androidBundle, FileExtension::avatar);
-  const bool multiplatform = avatar_.platform == 2;
+  const bool multiplatform = avatar_.platform == PlatformType::Multiplatform;
   requestsPlanned_ = 3 + (multiplatform ? 1 : 0);
   status("Creating avatar");
 

@@ -105,7 +105,7 @@ std::string platformName(bool android) { return android ? "android" : "standalon
 
 engine::HttpRequest createAvatarRequest(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
                                         const VrcFile& thumbnail, const std::optional<VrcFile>& androidBundle) {
-  const bool android = avatar.platform == 1;
+  const bool android = avatar.platform == PlatformType::Android;
   engine::HttpHeaders headers = vrcJsonHeaders();
   if (android) {
     headers.emplace_back("platform", "android");
@@ -130,7 +130,7 @@ engine::HttpRequest createAvatarRequest(const VrcAvatar& avatar, const std::opti
 }
 
 engine::HttpRequest updateAvatarRequest(const VrcAvatar& avatar, const VrcFile& androidBundle) {
-  const bool android = avatar.platform != 0;
+  const bool android = avatar.platform != PlatformType::PC;
   engine::HttpHeaders headers = vrcJsonHeaders();
   if (android) headers.emplace_back("platform", "android");
   const engine::Json body = {{"assetUrl", androidBundle.contentUrl()},
@@ -144,8 +144,14 @@ engine::HttpRequest updateAvatarRequest(const VrcAvatar& avatar, const VrcFile& 
 }  // namespace
 
 bool spendsCode(const VrcAvatar& avatar, VornUploadType type) {
-  if (avatar.platform == 0) return type == VornUploadType::avatarSignature;
-  if (avatar.platform == 1 || avatar.platform == 2) return type == VornUploadType::androidSignature;
+  switch (avatar.platform) {
+    case PlatformType::PC:
+      return type == VornUploadType::avatarSignature;
+    case PlatformType::Android:
+    case PlatformType::Multiplatform:
+      return type == VornUploadType::androidSignature;
+  }
+  // No platform the readers let through: nothing spends the code.
   return false;
 }
 

@@ -70,7 +70,7 @@ class UploadAvatar {
                                                           VornUploadType type);
 
   // POST "/avatars": the avatar, private, pointing at the thumbnail and at
-  // the Android bundle for platform 1, the PC bundle otherwise.
+  // the Android bundle for an Android avatar, the PC bundle otherwise.
   static engine::Task<bool> createAvatar(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
                                          const VrcFile& thumbnail, const std::optional<VrcFile>& androidBundle);
   // The same request; the status VRChat answered (409: the id exists).
@@ -80,7 +80,7 @@ class UploadAvatar {
   // author; 404 says it does not. Nothing on any other answer, and for a
   // record of someone else's, whose id this run cannot use.
   static engine::Task<std::optional<AvatarOnVrchat>> findAvatar(const VrcAvatar& avatar);
-  // PUT "/avatars/" + id: attaches the Android bundle (platform 2).
+  // PUT "/avatars/" + id: attaches the Android bundle (Multiplatform).
   static engine::Task<bool> updateAvatar(const VrcAvatar& avatar, const VrcFile& androidBundle);
 };
 

@@ -13,7 +13,7 @@ VrcAvatar VrcAvatar::fromJson(const engine::JsonReader& avatar) {
   avatar.string("sdk");
   read.unityVersion = avatar.string("unity");
   read.id = avatar.string("id");
-  read.platform = avatar.integer("platform");
+  read.platform = readPlatform(avatar);
   read.name = avatar.string("name");
   return read;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/models/api/platform_type.h"
 #include "engine/json/json_reader.h"
 
 namespace vorn {
@@ -18,12 +19,12 @@ class VrcAvatar {
   std::string name;
   std::string description = "Uploaded with Vorn Uploader";  // never read from the details
   std::string unityVersion;
-  std::int64_t platform = 0;  // 0 PC only, 1 Android only, 2 both
+  PlatformType platform = PlatformType::PC;  // Multiplatform: both bundles
   std::vector<std::string> tags;
 
-  // Strict: "sdk", "unity", "id", "platform" and "name" are required (the
-  // SDK version is checked but not kept); "tags" is optional. Throws
-  // engine::JsonError naming the first key that does not fit.
+  // Strict: "sdk", "unity", "id", "platform" (0, 1 or 2) and "name" are
+  // required (the SDK version is checked but not kept); "tags" is optional.
+  // Throws engine::JsonError naming the first key that does not fit.
   static VrcAvatar fromJson(const engine::JsonReader& avatar);
 };
 

@@ -113,7 +113,7 @@ TEST_F(DotSegmentTest, AvatarIdsFromTheDetailsThatNameAnotherAddressAreRefusedUn
   // VRChat cookie: neither may reach another address.
   VrcAvatar avatar;
   avatar.name = "Test";
-  avatar.platform = 2;
+  avatar.platform = PlatformType::Multiplatform;
   const VrcFile bundle = fileWithId("file_0c1d2e3f-aaaa-bbbb");
   for (const char* id : {"", ".", ".."}) {
     SCOPED_TRACE(id);

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/screens/main_screen.h"
+#include "app/theme.h"
 #include "engine/ui/card.h"
 #include "engine/ui/navigation_rail.h"
 #include "app/screens/screen_test_fixture.h"
+#include "support/theme_scope.h"
 
 namespace vorn::test {
 namespace {
@@ -98,6 +100,8 @@ TEST_F(HomeScreenTest, TheTermsOpenTheTermsPage) {
 // within the room laid out for them. The service announces our own version,
 // so no notice comes to lay the page out a second time.
 TEST_F(HomeScreenTest, EveryFrameDrawsTheTermsLineWhole) {
+  // The terms link takes no room around its words only in the app's theme.
+  ThemeScope theme(GlobalTheme::seedColor);
   standIn_.state().announcedVersion = kAppVersion;
   struct Drawn {
     int frames = 0;

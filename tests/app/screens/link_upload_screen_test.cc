@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm/spinner.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,7 +14,10 @@
 #include "app/screens/profile/profile_user_screen.h"
 #include "app/screens/user/upload/buyer_screen_fixture.h"
 #include "app/screens/user/upload/uploading_screen.h"
+#include "app/theme.h"
 #include "app/widgets/error_sheet.h"
+#include "engine/theme/theme_manager.h"
+#include "support/theme_scope.h"
 
 namespace vorn::test {
 namespace {
@@ -160,6 +164,7 @@ TEST_F(LinkUploadScreenTest, ASecondPressWhileTheActionRunsIsIgnored) {
 }
 
 TEST_F(LinkUploadScreenTest, TheRefusalSheetIsInTheErrorContainerColour) {
+  ThemeScope theme(GlobalTheme::seedColor);
   signedIn();
   addCode("LINK-AURO-1", kAurora, Holder::buyer, true);
   openLink("LINK-AURO-1");
@@ -172,6 +177,16 @@ TEST_F(LinkUploadScreenTest, TheRefusalSheetIsInTheErrorContainerColour) {
   }
   ASSERT_NE(surface, nullptr);
   EXPECT_TRUE(surface->get_style_context()->has_class(ErrorSheet::surfaceClass));
+  // The theme's rule for that class is what colours the surface.
+  auto css = [](std::uint32_t argb) {
+    return "rgb(" + std::to_string((argb >> 16) & 0xFF) + "," + std::to_string((argb >> 8) & 0xFF) + "," +
+           std::to_string(argb & 0xFF) + ")";
+  };
+  const engine::ColorScheme& scheme = engine::ThemeManager::instance().theme().colorScheme;
+  auto style = surface->get_style_context();
+  EXPECT_EQ(std::string(style->get_background_color(surface->get_state_flags()).to_string()),
+            css(scheme.errorContainer));
+  EXPECT_EQ(std::string(style->get_color(surface->get_state_flags()).to_string()), css(scheme.onErrorContainer));
 }
 
 TEST_F(LinkUploadScreenTest, AnAcceptedRedeemThatIsNotListedShowsNothing) {

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/theme.h"
 #include "app/widgets/thumbnail_fixture.h"
+#include "support/theme_scope.h"
 
 namespace vorn::test {
 namespace {
@@ -41,6 +43,41 @@ class AvatarDiscoveryCardTest : public ThumbnailTest {
   std::vector<std::unique_ptr<AvatarDiscoveryCard>> cards_;
   std::vector<std::string> opened_;
 };
+
+// The name and the badge keep the theme's colours for what lies on a
+// picture, also while the page beneath a dialog is insensitive.
+TEST_F(AvatarDiscoveryCardTest, TheNameAndTheBadgeKeepTheirColoursOnThePicture) {
+  ThemeScope theme(GlobalTheme::seedColor);
+  struct Case {
+    std::string name;
+    std::optional<VrcCode> code;
+    std::string badgeName;
+    std::string badgeColour;
+    bool sensitive;
+  };
+  const std::vector<Case> cases = {
+      {"store page", std::nullopt, "Store page", "rgb(255,255,255)", true},
+      {"store page, insensitive", std::nullopt, "Store page", "rgb(255,255,255)", false},
+      {"unused code", codeOf("FREE-1", false), "Ready to upload", "rgb(105,240,174)", true},
+      {"unused code, insensitive", codeOf("FREE-1", false), "Ready to upload", "rgb(105,240,174)", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AvatarDiscoveryCard& card =
+        add(std::make_unique<AvatarDiscoveryCard>("Aurora Fox", 101, std::nullopt, c.code, [](const VrcCode&) {}));
+    card.set_sensitive(c.sensitive);
+    Gtk::Widget* badge = findByAccessibleName(card, c.badgeName);
+    Gtk::Widget* name = findByText(card, "Aurora Fox");
+    ASSERT_NE(badge, nullptr);
+    ASSERT_NE(name, nullptr);
+    auto badgeStyle = badge->get_style_context();
+    EXPECT_EQ(std::string(badgeStyle->get_color(badge->get_state_flags()).to_string()), c.badgeColour);
+    const Gdk::RGBA disc = badgeStyle->get_background_color(badge->get_state_flags());
+    EXPECT_EQ(std::string(disc.to_string()), "rgba(0,0,0,0.55)");
+    EXPECT_EQ(std::string(name->get_style_context()->get_color(name->get_state_flags()).to_string()),
+              "rgb(255,255,255)");
+  }
+}
 
 TEST_F(AvatarDiscoveryCardTest, ATapDoesWhatTheInputsSay) {
   struct Case {

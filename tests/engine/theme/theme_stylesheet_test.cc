@@ -68,8 +68,7 @@ TEST(ThemeStylesheetTest, HintIsOnSurfaceAtSixtyPercent) {
   }
 }
 
-TEST(ThemeStylesheetTest, StylesEveryAgreedClass) {
-  const std::string css = ThemeStylesheet::generate(Theme::fromSeed(kSeed, Brightness::light));
+TEST(ThemeStylesheetTest, StylesEveryAgreedClassInLightAndDark) {
   const char* selectors[] = {
       ".m3-card",          ".m3-elevated-button", ".m3-filled-button", ".m3-text-button",  ".m3-fab",
       ".m3-icon-button",   ".m3-text-field",      ".m3-field-error",   ".m3-navigation-rail",
@@ -78,15 +77,23 @@ TEST(ThemeStylesheetTest, StylesEveryAgreedClass) {
       ".m3-label",         ".m3-tertiary-text",   ".m3-secondary-text", ".m3-error-text",  "tooltip",
       "progressbar",       "spinner",             "switch",            "check",            "scale",
       "combobox",          "scrollbar",
+      "button.m3-elevated-button.m3-error-button", "button.m3-text-button.m3-link-button",
+      "button.m3-fab.m3-success-text", "button.m3-fab.m3-danger-text", "label.m3-help-mark",
+      ".m3-card.m3-dialog-card", ".m3-card.m3-picture-card", "label.m3-on-picture", "button.m3-picture-badge",
+      "button.m3-picture-badge.m3-ready", ".m3-bottom-sheet.m3-error-sheet",
+      ".m3-scrim.m3-transparent-scrim",
   };
-  for (const char* selector : selectors) {
-    // The selector itself, not a longer one that starts with it.
-    bool found = false;
-    for (size_t at = css.find(selector); at != std::string::npos && !found; at = css.find(selector, at + 1)) {
-      const char next = css[at + std::string_view(selector).size()];
-      found = next == ' ' || next == ',' || next == '{';
+  for (Brightness brightness : {Brightness::light, Brightness::dark}) {
+    const std::string css = ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness));
+    for (const char* selector : selectors) {
+      // The selector itself, not a longer one that starts with it.
+      bool found = false;
+      for (size_t at = css.find(selector); at != std::string::npos && !found; at = css.find(selector, at + 1)) {
+        const char next = css[at + std::string_view(selector).size()];
+        found = next == ' ' || next == ',' || next == '{';
+      }
+      EXPECT_TRUE(found) << (brightness == Brightness::dark ? "dark: " : "light: ") << selector;
     }
-    EXPECT_TRUE(found) << selector;
   }
 }
 
@@ -95,14 +102,14 @@ TEST(ThemeStylesheetTest, StylesEveryAgreedClass) {
 TEST(ThemeStylesheetTest, ParsesWithoutErrors) {
   VORN_REQUIRE_DISPLAY();
   for (Brightness brightness : {Brightness::light, Brightness::dark}) {
-    auto provider = Gtk::CssProvider::create();
+    auto sheet = Gtk::CssProvider::create();
     std::vector<std::string> errors;
-    provider->signal_parsing_error().connect(
+    sheet->signal_parsing_error().connect(
         [&](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
           errors.push_back("line " + std::to_string(section->get_start_line() + 1) + ": " + error.what());
         });
     try {
-      provider->load_from_data(ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness)));
+      sheet->load_from_data(ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness)));
     } catch (const Glib::Error& error) {
       errors.push_back(error.what());
     }

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/theme/theme_seed.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/navigator.h"
 #include "support/pump.h"
 #include "support/input_events.h"
+#include "support/theme_scope.h"
 #include "support/widget_finder.h"
 #include "test_page.h"
 #include "ui_fixture.h"
@@ -265,6 +267,48 @@ TEST_F(ModalTest, DialogContentClosesItselfAndIsMounted) {
   EXPECT_EQ(navigator().depth(), 1u);
   EXPECT_EQ(navigator().openDialogs(), 0u);
   ASSERT_TRUE(test::runUntil([&] { return destroyed; }));
+}
+
+// The theme dims the page beneath a dialog or a sheet, unless its barrier
+// is transparent.
+TEST_F(ModalTest, TheThemeDimsThePageUnlessTheBarrierIsTransparent) {
+  test::ThemeScope theme(testing::kSeed);
+  struct Case {
+    const char* what;
+    bool sheet;
+    bool transparentBarrier;
+  };
+  const std::vector<Case> cases = {
+      {"dialog", false, false},
+      {"dialog, transparent barrier", false, true},
+      {"sheet", true, false},
+      {"sheet, transparent barrier", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModalHandle handle;
+    if (c.sheet) {
+      BottomSheetOptions options;
+      options.transparentBarrier = c.transparentBarrier;
+      handle = navigator().showBottomSheet(content, options);
+    } else {
+      DialogOptions options;
+      options.transparentBarrier = c.transparentBarrier;
+      handle = navigator().showDialog(content, options);
+    }
+    Gtk::Widget* scrim = scrimOf(content);
+    ASSERT_NE(scrim, nullptr);
+    settle(content);
+    const double alpha = scrim->get_style_context()->get_background_color(scrim->get_state_flags()).get_alpha();
+    if (c.transparentBarrier) {
+      EXPECT_EQ(alpha, 0.0);
+    } else {
+      EXPECT_GT(alpha, 0.5);
+    }
+    handle.close();
+    EXPECT_EQ(content.get_parent(), nullptr);
+    test::drainPending();
+  }
 }
 
 TEST_F(ModalTest, TransparentBarrierAndFrameOptions) {

@@ -119,12 +119,12 @@ TEST_F(WidgetsTest, CrossFadeShowsOneChild) {
   fade.addChild(closed, "closed");
   fade.addChild(open, "open");
   fade.show();
-  EXPECT_EQ(fade.shownChild(), "closed");
+  EXPECT_EQ(fade.get_visible_child_name(), "closed");
   EXPECT_EQ(fade.get_transition_type(), Gtk::STACK_TRANSITION_TYPE_CROSSFADE);
-  fade.showChild("open");
-  EXPECT_EQ(fade.shownChild(), "open");
-  fade.showChild(closed);
-  EXPECT_EQ(fade.shownChild(), "closed");
+  fade.set_visible_child("open");
+  EXPECT_EQ(fade.get_visible_child_name(), "open");
+  fade.set_visible_child(closed);
+  EXPECT_EQ(fade.get_visible_child_name(), "closed");
 }
 
 TEST_F(WidgetsTest, PageSlotMountsAndRetires) {

@@ -1,7 +1,6 @@
 #include "app/screens/creator/avatars/avatars_screen.h"
 
 #include <atkmm/object.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/image.h>
 
 #include <optional>
@@ -40,17 +39,6 @@ Gtk::Image* makeIcon(const std::string& iconName) {
 
 Gtk::Label* makeLabel(const std::string& text) { return Gtk::make_managed<Gtk::Label>(text); }
 
-Glib::RefPtr<Gtk::CssProvider> helpMarkStyle() {
-  static Glib::RefPtr<Gtk::CssProvider> provider = [] {
-    auto css = Gtk::CssProvider::create();
-    css->load_from_data(
-        "label { font-weight: bold; border: 2px solid currentColor; border-radius: 50%;"
-        " min-width: 18px; min-height: 18px; padding: 0; }");
-    return css;
-  }();
-  return provider;
-}
-
 }  // namespace
 
 AvatarScreen::AvatarScreen()
@@ -77,7 +65,7 @@ AvatarScreen::AvatarScreen()
   // A question mark in a ring: the theme's question icon is a diamond that
   // reads as a broken character at this size.
   helpMark_.set_text("?");
-  helpMark_.get_style_context()->add_provider(helpMarkStyle(), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  helpMark_.get_style_context()->add_class("m3-help-mark");
   help_.add(helpMark_);
   help_.get_style_context()->add_class("m3-icon-button");
   engine::setButtonTooltip(help_, "SDK Help");

@@ -92,10 +92,10 @@ StoreSection::StoreSection(StoreForm& form, std::function<void()> changed)
 
 void StoreSection::update() {
   expandIcon_.set_from_icon_name(form_.open ? "pan-up-symbolic" : "pan-down-symbolic", Gtk::ICON_SIZE_BUTTON);
-  body_.showChild(form_.open ? "open" : "closed");
+  body_.set_visible_child(form_.open ? "open" : "closed");
   if (allVariants_.get_active() != form_.allVariants) allVariants_.set_active(form_.allVariants);
   // Hidden, not dropped: the fields keep their texts while the switch is on.
-  variantsFade_.showChild(form_.allVariants ? "all" : "variants");
+  variantsFade_.set_visible_child(form_.allVariants ? "all" : "variants");
   if (shownVariants_ != form_.variants) rebuildRows();
 }
 

@@ -1,7 +1,6 @@
 #include "app/screens/user/upload/publishing_screen.h"
 
 #include <glibmm/main.h>
-#include <gtkmm/cssprovider.h>
 #include <pangomm/attrlist.h>
 
 #include <algorithm>
@@ -59,9 +58,7 @@ PublishScreen::PublishScreen(VrcCode code)
     requestRedraw();
   });
   engine::styleTextButton(termsButton_, "Terms of service");
-  auto flat = Gtk::CssProvider::create();
-  flat->load_from_data("button { padding: 0; margin: 0; min-height: 0; min-width: 0; }");
-  termsButton_.get_style_context()->add_provider(flat, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  termsButton_.get_style_context()->add_class("m3-link-button");
   if (auto* label = dynamic_cast<Gtk::Label*>(termsButton_.get_child())) {
     Pango::AttrList underlined;
     auto line = Pango::Attribute::create_attr_underline(Pango::UNDERLINE_SINGLE);

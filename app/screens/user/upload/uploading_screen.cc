@@ -1,7 +1,6 @@
 #include "app/screens/user/upload/uploading_screen.h"
 
 #include <atkmm/object.h>
-#include <gtkmm/cssprovider.h>
 #include <gtkmm/window.h>
 
 #include <initializer_list>
@@ -13,17 +12,6 @@
 #include "engine/ui/navigator.h"
 
 namespace vorn {
-namespace {
-
-// "Exit" in the error container colours of the scheme, above the elevated
-// button's own colours.
-constexpr const char* kExitCss = R"css(
-button.m3-elevated-button { background-color: @m3_error_container; color: @m3_on_error_container; }
-button.m3-elevated-button:hover { background-color: mix(@m3_error_container, @m3_on_error_container, 0.08); }
-button.m3-elevated-button:active { background-color: mix(@m3_error_container, @m3_on_error_container, 0.12); }
-)css";
-
-}  // namespace
 
 UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCode code)
     : name_(std::move(name)),
@@ -63,9 +51,7 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
   spinner_.get_accessible()->set_name("Uploading");
 
   engine::styleElevatedButton(exit_, "Exit");
-  auto exitColours = Gtk::CssProvider::create();
-  exitColours->load_from_data(kExitCss);
-  exit_.get_style_context()->add_provider(exitColours, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
+  exit_.get_style_context()->add_class("m3-error-button");
   exit_.signal_clicked().connect([this] { close(); });
   engine::styleElevatedButton(tryAgain_, "Try again");
   tryAgain_.signal_clicked().connect([this] { tryAgain(); });

@@ -19,7 +19,7 @@
 //   ├── spinner_  while the run goes on
 //   ├── actions_  once it has failed
 //   │   ├── tryAgain_ "Try again"
-//   │   └── exit_     "Exit" (error container colours)
+//   │   └── exit_     "Exit" (.m3-error-button: error container colours)
 //   └── warning_  "Do not close or hide the app or you risk loosing your upload" (error colour)
 #pragma once
 

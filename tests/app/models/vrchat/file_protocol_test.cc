@@ -46,7 +46,7 @@ TEST_F(FileProtocolTest, PublishesTheAssetBundleThroughTheRelay) {
   ASSERT_TRUE(details.has_value());
   const engine::JsonReader upload = engine::JsonReader(*details).object("upload");
   const VrcAvatar avatar = VrcAvatar::fromJson(upload.object("avatar"));
-  ASSERT_EQ(avatar.platform, 0);
+  ASSERT_EQ(avatar.platform, PlatformType::PC);
   VrcFile bundle = VrcFile::fromJson(upload.object("asset"), upload.object("asset_signature"), FileExtension::avatar);
   bundle.name = "Avatar - " + avatar.name + " - Asset Bundle - " + avatar.unityVersion + "_1_standalone_Release";
   const std::int64_t uploadId = upload.integer("id");

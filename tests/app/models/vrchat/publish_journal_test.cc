@@ -30,7 +30,7 @@ PublishJournal sample(const std::string& code, const std::string& account) {
   journal.avatar.id = "avtr_1";
   journal.avatar.name = "Cinder Drake";
   journal.avatar.unityVersion = "2022.3.22f1";
-  journal.avatar.platform = 2;
+  journal.avatar.platform = PlatformType::Multiplatform;
   journal.avatar.tags = {"content_violence"};
   journal.uploadId = 7;
   journal.thumbnail.fileId = "file_a";
@@ -79,6 +79,7 @@ TEST_F(PublishJournalTest, KeepsWhatTheRunDidInAPrivateFileUnderTheDataFolder) {
   std::ifstream file(path);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text.find("DRAK-REDM-0004"), std::string::npos) << "nor is it written in it";
+  EXPECT_NE(text.find(R"("platform":2)"), std::string::npos) << "the platform is written as its number";
 
   const std::optional<PublishJournal> loaded = runToEnd(PublishJournals::load("DRAK-REDM-0004"));
   ASSERT_TRUE(loaded.has_value());
@@ -127,10 +128,17 @@ std::string otherVersion() {
   return engine::writeJson(json);
 }
 
+std::string unknownPlatform() {
+  engine::Json json = sample("DRAK-REDM-0004", "usr_1").toJson();
+  json["avatar"]["platform"] = 3;
+  return engine::writeJson(json);
+}
+
 INSTANTIATE_TEST_SUITE_P(Journals, UnreadableJournalTest,
                          ::testing::Values(UnreadableCase{"Truncated", wholeJournal().substr(0, 40)},
                                            UnreadableCase{"Empty", ""}, UnreadableCase{"NotJson", "not a journal"},
-                                           UnreadableCase{"UnknownVersion", otherVersion()}),
+                                           UnreadableCase{"UnknownVersion", otherVersion()},
+                                           UnreadableCase{"UnknownPlatform", unknownPlatform()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PublishJournalTest, AnotherAccountsJournalIsNeitherListedNorFinished) {

@@ -43,7 +43,13 @@ VrcFile bundleFile(std::string id) {
   return file;
 }
 
-VrcAvatar avatarOf(std::int64_t platform, std::vector<std::string> tags = {"content_violence"}) {
+constexpr PlatformType kPcPlatform = PlatformType::PC;
+constexpr PlatformType kAndroidPlatform = PlatformType::Android;
+constexpr PlatformType kBothPlatforms = PlatformType::Multiplatform;
+// A number the readers refuse, as if it had come some other way.
+constexpr PlatformType kUnknownPlatform = static_cast<PlatformType>(3);
+
+VrcAvatar avatarOf(PlatformType platform, std::vector<std::string> tags = {"content_violence"}) {
   VrcAvatar avatar;
   avatar.id = "avtr_c0ffee";
   avatar.name = "Fox \"Ünø\"";
@@ -204,18 +210,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UncreatedRecordTest,
     ::testing::Values(
         UncreatedCase{"CreateFileVersion", [](const VrcFile& f) { runToEnd(UploadAvatar::createFileVersion(f)); }},
-        UncreatedCase{"StartUpload", [](const VrcFile& f) { runToEnd(UploadAvatar::startUpload(f, UploadType::image)); }},
+        UncreatedCase{"StartUpload",
+                      [](const VrcFile& f) { runToEnd(UploadAvatar::startUpload(f, UploadType::image)); }},
         UncreatedCase{"FinishUpload",
                       [](const VrcFile& f) { runToEnd(UploadAvatar::finishUpload(f, UploadType::rsync)); }},
         UncreatedCase{"CreateAvatarThumbnail",
                       [](const VrcFile& f) {
-                        runToEnd(UploadAvatar::createAvatar(avatarOf(0), bundleFile("P"), f, std::nullopt));
+                        runToEnd(UploadAvatar::createAvatar(avatarOf(kPcPlatform), bundleFile("P"), f, std::nullopt));
                       }},
         UncreatedCase{"CreateAvatarBundle",
                       [](const VrcFile& f) {
-                        runToEnd(UploadAvatar::createAvatar(avatarOf(0), f, thumbnailFile(), std::nullopt));
+                        runToEnd(UploadAvatar::createAvatar(avatarOf(kPcPlatform), f, thumbnailFile(), std::nullopt));
                       }},
-        UncreatedCase{"UpdateAvatar", [](const VrcFile& f) { runToEnd(UploadAvatar::updateAvatar(avatarOf(2), f)); }}),
+        UncreatedCase{"UpdateAvatar",
+                      [](const VrcFile& f) { runToEnd(UploadAvatar::updateAvatar(avatarOf(kBothPlatforms), f)); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // obtainDetails
@@ -265,7 +273,7 @@ TEST_F(UploadAvatarTest, ObtainDetailsFailsOnAReplyThatIsNotJson) {
 
 struct RelayCase {
   const char* name;
-  std::int64_t platform;
+  PlatformType platform;
   S3UploadType command;
   VornUploadType type;
   const char* body;
@@ -292,43 +300,47 @@ constexpr const char* kFinishRemoving = R"({"method":"finish","remove":true,"upl
 INSTANTIATE_TEST_SUITE_P(
     Cases, RelayCommandTest,
     ::testing::Values(
-        RelayCase{"Start", 0, S3UploadType::start, VornUploadType::image, R"({"method":"start"})"},
-        RelayCase{"StartOfTheEndingPart", 0, S3UploadType::start, VornUploadType::avatarSignature,
+        RelayCase{"Start", kPcPlatform, S3UploadType::start, VornUploadType::image, R"({"method":"start"})"},
+        RelayCase{"StartOfTheEndingPart", kPcPlatform, S3UploadType::start, VornUploadType::avatarSignature,
                   R"({"method":"start"})"},
-        RelayCase{"UploadImage", 0, S3UploadType::upload, VornUploadType::image,
+        RelayCase{"UploadImage", kPcPlatform, S3UploadType::upload, VornUploadType::image,
                   R"({"method":"upload","url":"https://storage.test/put?a=1","type":"image"})"},
-        RelayCase{"UploadImageSignature", 0, S3UploadType::upload, VornUploadType::imageSignature,
+        RelayCase{"UploadImageSignature", kPcPlatform, S3UploadType::upload, VornUploadType::imageSignature,
                   R"({"method":"upload","url":"https://storage.test/put?a=1","type":"image-signature"})"},
-        RelayCase{"UploadAvatar", 0, S3UploadType::upload, VornUploadType::avatar,
+        RelayCase{"UploadAvatar", kPcPlatform, S3UploadType::upload, VornUploadType::avatar,
                   R"({"method":"upload","url":"https://storage.test/put?a=1","type":"avatar"})"},
-        RelayCase{"UploadAvatarSignature", 0, S3UploadType::upload, VornUploadType::avatarSignature,
+        RelayCase{"UploadAvatarSignature", kPcPlatform, S3UploadType::upload, VornUploadType::avatarSignature,
                   R"({"method":"upload","url":"https://storage.test/put?a=1","type":"asset-signature"})"},
-        RelayCase{"UploadAndroid", 1, S3UploadType::upload, VornUploadType::android,
+        RelayCase{"UploadAndroid", kAndroidPlatform, S3UploadType::upload, VornUploadType::android,
                   R"({"method":"upload","url":"https://storage.test/put?a=1","type":"android"})"},
-        RelayCase{"UploadAndroidSignature", 2, S3UploadType::upload, VornUploadType::androidSignature,
+        RelayCase{"UploadAndroidSignature", kBothPlatforms, S3UploadType::upload, VornUploadType::androidSignature,
                   R"({"method":"upload","url":"https://storage.test/put?a=1","type":"android-signature"})"},
-        RelayCase{"PcFinishImage", 0, S3UploadType::finish, VornUploadType::image, kFinish},
-        RelayCase{"PcFinishAvatar", 0, S3UploadType::finish, VornUploadType::avatar, kFinish},
-        RelayCase{"PcFinishAvatarSignature", 0, S3UploadType::finish, VornUploadType::avatarSignature,
+        RelayCase{"PcFinishImage", kPcPlatform, S3UploadType::finish, VornUploadType::image, kFinish},
+        RelayCase{"PcFinishAvatar", kPcPlatform, S3UploadType::finish, VornUploadType::avatar, kFinish},
+        RelayCase{"PcFinishAvatarSignature", kPcPlatform, S3UploadType::finish, VornUploadType::avatarSignature,
                   kFinishRemoving},
-        RelayCase{"PcFinishAndroidSignature", 0, S3UploadType::finish, VornUploadType::androidSignature, kFinish},
-        RelayCase{"AndroidFinishAvatarSignature", 1, S3UploadType::finish, VornUploadType::avatarSignature, kFinish},
-        RelayCase{"AndroidFinishAndroid", 1, S3UploadType::finish, VornUploadType::android, kFinish},
-        RelayCase{"AndroidFinishAndroidSignature", 1, S3UploadType::finish, VornUploadType::androidSignature,
-                  kFinishRemoving},
-        RelayCase{"BothFinishAvatarSignature", 2, S3UploadType::finish, VornUploadType::avatarSignature, kFinish},
-        RelayCase{"BothFinishAndroidSignature", 2, S3UploadType::finish, VornUploadType::androidSignature,
-                  kFinishRemoving},
-        RelayCase{"UnknownPlatformFinishAvatarSignature", 3, S3UploadType::finish, VornUploadType::avatarSignature,
+        RelayCase{"PcFinishAndroidSignature", kPcPlatform, S3UploadType::finish, VornUploadType::androidSignature,
                   kFinish},
-        RelayCase{"UnknownPlatformFinishAndroidSignature", 3, S3UploadType::finish,
+        RelayCase{"AndroidFinishAvatarSignature", kAndroidPlatform, S3UploadType::finish,
+                  VornUploadType::avatarSignature, kFinish},
+        RelayCase{"AndroidFinishAndroid", kAndroidPlatform, S3UploadType::finish, VornUploadType::android, kFinish},
+        RelayCase{"AndroidFinishAndroidSignature", kAndroidPlatform, S3UploadType::finish,
+                  VornUploadType::androidSignature, kFinishRemoving},
+        RelayCase{"BothFinishAvatarSignature", kBothPlatforms, S3UploadType::finish, VornUploadType::avatarSignature,
+                  kFinish},
+        RelayCase{"BothFinishAndroidSignature", kBothPlatforms, S3UploadType::finish, VornUploadType::androidSignature,
+                  kFinishRemoving},
+        RelayCase{"UnknownPlatformFinishAvatarSignature", kUnknownPlatform, S3UploadType::finish,
+                  VornUploadType::avatarSignature, kFinish},
+        RelayCase{"UnknownPlatformFinishAndroidSignature", kUnknownPlatform, S3UploadType::finish,
                   VornUploadType::androidSignature, kFinish}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadAvatarTest, RelayIsSentWhileSignedOut) {
   VrcUser::instance().loggedIn = false;
   answer(200);
-  EXPECT_TRUE(runToEnd(UploadAvatar::upload(1, "u", avatarOf(0), S3UploadType::start, VornUploadType::image)));
+  EXPECT_TRUE(
+      runToEnd(UploadAvatar::upload(1, "u", avatarOf(kPcPlatform), S3UploadType::start, VornUploadType::image)));
   EXPECT_EQ(sent().size(), 1u);
 }
 
@@ -336,7 +348,7 @@ TEST_F(UploadAvatarTest, RelayIsSentWhileSignedOut) {
 
 struct CreateAvatarCase {
   const char* name;
-  std::int64_t platform;
+  PlatformType platform;
   bool withPc;
   bool withAndroid;
   bool androidHeader;
@@ -372,22 +384,25 @@ TEST_P(CreateAvatarTest, PostsThePrivateRecord) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateAvatarTest,
     ::testing::Values(
-        CreateAvatarCase{"Pc", 0, true, false, false, "/file/file_pc/1/file", "standalonewindows"},
-        CreateAvatarCase{"PcWithAndroidToo", 0, true, true, false, "/file/file_pc/1/file", "standalonewindows"},
-        CreateAvatarCase{"Android", 1, false, true, true, "/file/file_android/1/file", "android"},
-        CreateAvatarCase{"AndroidWithPcToo", 1, true, true, true, "/file/file_android/1/file", "android"},
-        CreateAvatarCase{"Both", 2, true, true, false, "/file/file_pc/1/file", "standalonewindows"}),
+        CreateAvatarCase{"Pc", kPcPlatform, true, false, false, "/file/file_pc/1/file", "standalonewindows"},
+        CreateAvatarCase{"PcWithAndroidToo", kPcPlatform, true, true, false, "/file/file_pc/1/file",
+                         "standalonewindows"},
+        CreateAvatarCase{"Android", kAndroidPlatform, false, true, true, "/file/file_android/1/file", "android"},
+        CreateAvatarCase{"AndroidWithPcToo", kAndroidPlatform, true, true, true, "/file/file_android/1/file",
+                         "android"},
+        CreateAvatarCase{"Both", kBothPlatforms, true, true, false, "/file/file_pc/1/file", "standalonewindows"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadAvatarTest, CreateAvatarSendsTagsAsAnArrayEvenWhenEmpty) {
   answer(200);
-  EXPECT_TRUE(runToEnd(UploadAvatar::createAvatar(avatarOf(0, {}), bundleFile("P"), thumbnailFile(), std::nullopt)));
+  EXPECT_TRUE(
+      runToEnd(UploadAvatar::createAvatar(avatarOf(kPcPlatform, {}), bundleFile("P"), thumbnailFile(), std::nullopt)));
   EXPECT_THAT(bodyOf(onlyRequest()).value_or(""), HasSubstr(R"("tags":[],)"));
 }
 
 TEST_F(UploadAvatarTest, AndroidCreateWithoutAnAndroidBundleFailsBeforeSending) {
   try {
-    runToEnd(UploadAvatar::createAvatar(avatarOf(1), bundleFile("P"), thumbnailFile(), std::nullopt));
+    runToEnd(UploadAvatar::createAvatar(avatarOf(kAndroidPlatform), bundleFile("P"), thumbnailFile(), std::nullopt));
     FAIL() << "created";
   } catch (const std::runtime_error& error) {
     EXPECT_STREQ(error.what(), "attempted android upload without android asset");
@@ -397,7 +412,7 @@ TEST_F(UploadAvatarTest, AndroidCreateWithoutAnAndroidBundleFailsBeforeSending) 
 
 struct UpdateAvatarCase {
   const char* name;
-  std::int64_t platform;
+  PlatformType platform;
   bool androidHeader;
   const char* platformName;
 };
@@ -419,9 +434,9 @@ TEST_P(UpdateAvatarTest, PutsTheAndroidBundle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateAvatarTest,
-                         ::testing::Values(UpdateAvatarCase{"Both", 2, true, "android"},
-                                           UpdateAvatarCase{"Android", 1, true, "android"},
-                                           UpdateAvatarCase{"Pc", 0, false, "standalonewindows"}),
+                         ::testing::Values(UpdateAvatarCase{"Both", kBothPlatforms, true, "android"},
+                                           UpdateAvatarCase{"Android", kAndroidPlatform, true, "android"},
+                                           UpdateAvatarCase{"Pc", kPcPlatform, false, "standalonewindows"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Refusals: any status but 200 prints the reply's body and gives false or
@@ -463,16 +478,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ObtainDetails", [] { return !runToEnd(UploadAvatar::obtainDetails("C")); }},
         RefusalCase{"Upload",
                     [] {
-                      return !runToEnd(
-                          UploadAvatar::upload(1, "u", avatarOf(0), S3UploadType::start, VornUploadType::image));
+                      return !runToEnd(UploadAvatar::upload(1, "u", avatarOf(kPcPlatform), S3UploadType::start,
+                                                            VornUploadType::image));
                     }},
         RefusalCase{"CreateAvatar",
                     [] {
-                      return !runToEnd(
-                          UploadAvatar::createAvatar(avatarOf(0), bundleFile("P"), thumbnailFile(), std::nullopt));
+                      return !runToEnd(UploadAvatar::createAvatar(avatarOf(kPcPlatform), bundleFile("P"),
+                                                                  thumbnailFile(), std::nullopt));
                     }},
         RefusalCase{"UpdateAvatar",
-                    [] { return !runToEnd(UploadAvatar::updateAvatar(avatarOf(2), bundleFile("A"))); }}),
+                    [] { return !runToEnd(UploadAvatar::updateAvatar(avatarOf(kBothPlatforms), bundleFile("A"))); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadAvatarTest, TransportFailuresReachTheCaller) {

@@ -16,7 +16,7 @@ namespace {
 VrcAvatar androidAvatar() {
   VrcAvatar avatar;
   avatar.id = "avtr_relay";
-  avatar.platform = 1;
+  avatar.platform = PlatformType::Android;
   return avatar;
 }
 

@@ -26,7 +26,7 @@ TEST(VrcAvatarTest, ReadsEveryField) {
   EXPECT_EQ(avatar.id, "avtr_1");
   EXPECT_EQ(avatar.name, "Fox");
   EXPECT_EQ(avatar.unityVersion, "2022.3.22f1");
-  EXPECT_EQ(avatar.platform, 2);
+  EXPECT_EQ(avatar.platform, PlatformType::Multiplatform);
   EXPECT_EQ(avatar.tags, (std::vector<std::string>{"content_sex", "author_tag_fox"}));
   EXPECT_EQ(avatar.description, "Uploaded with Vorn Uploader");
 }
@@ -79,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAvatarCase{"UnityMissing", R"({"sdk":"s","id":"a","platform":0,"name":"n"})", "unity"},
         BadAvatarCase{"IdNumber", R"({"sdk":"s","unity":"u","id":5,"platform":0,"name":"n"})", "id"},
         BadAvatarCase{"PlatformText", R"({"sdk":"s","unity":"u","id":"a","platform":"0","name":"n"})", "platform"},
+        BadAvatarCase{"PlatformAboveTwo", R"({"sdk":"s","unity":"u","id":"a","platform":3,"name":"n"})", "platform"},
+        BadAvatarCase{"PlatformNegative", R"({"sdk":"s","unity":"u","id":"a","platform":-1,"name":"n"})", "platform"},
         BadAvatarCase{"NameNull", R"({"sdk":"s","unity":"u","id":"a","platform":0,"name":null})", "name"},
         BadAvatarCase{"TagNotText", R"({"tags":["a",1],"sdk":"s","unity":"u","id":"a","platform":0,"name":"n"})",
                       "tags[1]"},
