@@ -22,7 +22,8 @@ MyApp::MyApp() {
   build();
   // The theme reads the platform brightness, so a light/dark switch of the
   // desktop builds the application object again.
-  themeConnection_ = engine::ThemeManager::instance().signalChanged().connect([this](const engine::Theme&) { build(); });
+  themeConnection_ =
+      engine::ThemeManager::instance().signalChanged().connect([this](const engine::Theme&) { build(); });
 }
 
 MyApp::~MyApp() {

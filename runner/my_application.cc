@@ -80,8 +80,7 @@ static void my_application_activate(GApplication* application) {
 }
 
 // Runs in every process that is started, before any instance logic.
-static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments,
-                                                  int* exit_status) {
+static gboolean my_application_local_command_line(GApplication* application, gchar*** arguments, int* exit_status) {
   MyApplication* self = MY_APPLICATION(application);
   vorn::engine::markStartup("command-line");
   // The program name is not an argument of the application.
@@ -129,7 +128,6 @@ static void my_application_class_init(MyApplicationClass* klass) {
 static void my_application_init(MyApplication* self) {}
 
 MyApplication* my_application_new() {
-  return MY_APPLICATION(g_object_new(my_application_get_type(), "application-id", vorn::build::kApplicationId,
-                                     "flags", G_APPLICATION_HANDLES_OPEN | G_APPLICATION_HANDLES_COMMAND_LINE,
-                                     nullptr));
+  return MY_APPLICATION(g_object_new(my_application_get_type(), "application-id", vorn::build::kApplicationId, "flags",
+                                     G_APPLICATION_HANDLES_OPEN | G_APPLICATION_HANDLES_COMMAND_LINE, nullptr));
 }

@@ -58,13 +58,20 @@ int main(int argc, char** argv) {
     }
     const char* value = argv[++i];
     bool ok = true;
-    if (arg == "--seed") options.seedPath = value;
-    else if (arg == "--log-requests") options.requestLogPath = value;
-    else if (arg == "--api-port") ok = parsePort(value, options.apiPort);
-    else if (arg == "--vrc-port") ok = parsePort(value, options.vrcPort);
-    else if (arg == "--cdn-port") ok = parsePort(value, options.cdnPort);
-    else if (arg == "--site-port") ok = parsePort(value, options.sitePort);
-    else if (arg == "--control-port") ok = parsePort(value, options.controlPort);
+    if (arg == "--seed")
+      options.seedPath = value;
+    else if (arg == "--log-requests")
+      options.requestLogPath = value;
+    else if (arg == "--api-port")
+      ok = parsePort(value, options.apiPort);
+    else if (arg == "--vrc-port")
+      ok = parsePort(value, options.vrcPort);
+    else if (arg == "--cdn-port")
+      ok = parsePort(value, options.cdnPort);
+    else if (arg == "--site-port")
+      ok = parsePort(value, options.sitePort);
+    else if (arg == "--control-port")
+      ok = parsePort(value, options.controlPort);
     else if (arg == "--discovery-entries") {
       int count = 0;
       ok = parsePort(value, count);

@@ -154,8 +154,7 @@ bool LinkUploadScreen::upload(const std::optional<VrcCode>& entry) {
   options.onPopped = [this, shownBy] {
     if (shownBy->top() == this) shownBy->pop();
   };
-  shownBy->push(std::make_unique<UploadingScreen>(*linkedAvatarName_, *linkedAvatarId_, *entry),
-                std::move(options));
+  shownBy->push(std::make_unique<UploadingScreen>(*linkedAvatarName_, *linkedAvatarId_, *entry), std::move(options));
   return true;
 }
 

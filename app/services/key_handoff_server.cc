@@ -32,9 +32,10 @@ engine::Task<void> writeAll(GIOStream* stream, std::string text) {
   GOutputStream* output = g_io_stream_get_output_stream(stream);
   std::unique_ptr<GBytes, decltype(&g_bytes_unref)> rest(g_bytes_new(text.data(), text.size()), &g_bytes_unref);
   while (g_bytes_get_size(rest.get()) > 0) {
-    engine::GioResult done = co_await engine::gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
-      g_output_stream_write_bytes_async(output, rest.get(), G_PRIORITY_DEFAULT, cancel, ready, data);
-    });
+    engine::GioResult done =
+        co_await engine::gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+          g_output_stream_write_bytes_async(output, rest.get(), G_PRIORITY_DEFAULT, cancel, ready, data);
+        });
     const gssize written = g_output_stream_write_bytes_finish(output, done.get(), nullptr);
     // A client that went away early only ends its own connection.
     if (written <= 0) co_return;
@@ -110,9 +111,10 @@ engine::Task<void> KeyHandoffServer::answer(GSocketConnection* accepted) {
     owner = co_await engine::runInWorker(check);
   }
   if (owner && *owner == getuid()) co_await writeAll(G_IO_STREAM(connection.get()), payload_());
-  engine::GioResult closed = co_await engine::gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
-    g_io_stream_close_async(G_IO_STREAM(connection.get()), G_PRIORITY_DEFAULT, cancel, ready, data);
-  });
+  engine::GioResult closed =
+      co_await engine::gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
+        g_io_stream_close_async(G_IO_STREAM(connection.get()), G_PRIORITY_DEFAULT, cancel, ready, data);
+      });
   g_io_stream_close_finish(G_IO_STREAM(connection.get()), closed.get(), nullptr);
 }
 

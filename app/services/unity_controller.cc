@@ -115,10 +115,10 @@ engine::Task<void> UnityController::openUnityProject(std::string version, std::s
     // The project reaches the editor only as the working directory:
     // "-projectPath" is followed directly by the next option.
     const std::string importer = editorProgram(co_await path(), version);
-    const engine::Launch import = sandbox.onHost(
-        {importer,
-         {"-importPackage", withForwardSlashes(*package), "-projectPath", "-quit", "-batchMode"},
-         projectFolder});
+    const engine::Launch import =
+        sandbox.onHost({importer,
+                        {"-importPackage", withForwardSlashes(*package), "-projectPath", "-quit", "-batchMode"},
+                        projectFolder});
     // Its exit code is not looked at; a failed import still opens the editor.
     co_await processes.run(import.program, import.args, import.workingDirectory);
   }

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/ui/rounded_rectangle.h"
 #include "engine/platform/gtk/platform.h"
 #include "engine/ui/fitted_text.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/rounded_rectangle.h"
 
 namespace vorn {
 namespace {

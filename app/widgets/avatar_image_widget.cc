@@ -17,8 +17,8 @@
 #include "app/theme.h"
 #include "app/widgets/thumbnail_cache.h"
 #include "app/widgets/thumbnail_decoder.h"
-#include "engine/ui/widget_tree.h"
 #include "engine/ui/cairo_colour.h"
+#include "engine/ui/widget_tree.h"
 
 namespace vorn {
 namespace {
@@ -31,8 +31,8 @@ constexpr int kPlaceholderIconSize = 48;
 // by more than a rounding error.
 bool covers(const Cairo::RefPtr<Cairo::ImageSurface>& picture, int width, int height) {
   if (!picture || picture->get_width() <= 0 || picture->get_height() <= 0) return false;
-  const double scale = std::max(static_cast<double>(width) / picture->get_width(),
-                                static_cast<double>(height) / picture->get_height());
+  const double scale =
+      std::max(static_cast<double>(width) / picture->get_width(), static_cast<double>(height) / picture->get_height());
   return scale <= 1.02;
 }
 
@@ -258,7 +258,8 @@ void AvatarImage::drawPicture(const Cairo::RefPtr<Cairo::Context>& cr, int width
   cr->translate((width - pictureWidth * scale) / 2, (height - pictureHeight * scale) / 2);
   cr->scale(scale, scale);
   cr->set_source(picture_, 0, 0);
-  cairo_pattern_set_filter(cr->get_source()->cobj(), std::abs(scale - 1) < 1e-3 ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(cr->get_source()->cobj(),
+                           std::abs(scale - 1) < 1e-3 ? CAIRO_FILTER_FAST : CAIRO_FILTER_GOOD);
   cr->paint();
   cr->restore();
 }

@@ -184,8 +184,9 @@ void CardGrid::updateCells() {
     const double bottom = viewTop + (1 + ahead) * viewHeight;
     const long first = std::max(0L, static_cast<long>(top / cellHeight_));
     const long last = static_cast<long>(std::ceil(bottom / cellHeight_)) - 1;
-    return std::pair<std::size_t, std::size_t>(static_cast<std::size_t>(first) * columns,
-                                               std::min<std::size_t>(count_, (static_cast<std::size_t>(std::max(0L, last)) + 1) * columns));
+    return std::pair<std::size_t, std::size_t>(
+        static_cast<std::size_t>(first) * columns,
+        std::min<std::size_t>(count_, (static_cast<std::size_t>(std::max(0L, last)) + 1) * columns));
   };
   const auto [keepFrom, keepTo] = rowsWithin(kKeepAhead);
   const auto [buildFrom, buildTo] = rowsWithin(kBuildAhead);

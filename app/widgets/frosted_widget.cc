@@ -116,8 +116,8 @@ void Frosted::paintBackdrop(const Cairo::RefPtr<Cairo::Context>& cr, int width, 
   // Blurring is the costly part; an unchanged backdrop reuses the last one.
   const unsigned char* pixels = surface->get_data();
   const std::size_t size = static_cast<std::size_t>(surface->get_stride()) * surface->get_height();
-  const std::size_t digest = std::hash<std::string_view>{}(
-      std::string_view(reinterpret_cast<const char*>(pixels), size));
+  const std::size_t digest =
+      std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(pixels), size));
   const bool unchanged = blurred_ && blurred_->get_width() == surface->get_width() &&
                          blurred_->get_height() == surface->get_height() && lastBackdrop_ == digest;
   if (!unchanged) {

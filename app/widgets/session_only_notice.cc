@@ -11,8 +11,9 @@ void showSessionOnlyNotice(engine::Navigator& navigator) {
   engine::BottomSheetOptions options;
   options.closeOnTap = true;
   navigator.showBottomSheet(
-      std::make_unique<engine::AlertDialog>("", "Signed in for this session only: no secret store is available, so "
-                                                "you will need to sign in again next time."),
+      std::make_unique<engine::AlertDialog>("",
+                                            "Signed in for this session only: no secret store is available, so "
+                                            "you will need to sign in again next time."),
       options);
 }
 

@@ -4,8 +4,8 @@
 #include <glib.h>
 
 #include <coroutine>
-#include <exception>
 #include <cstdint>
+#include <exception>
 #include <list>
 #include <memory>
 #include <utility>
@@ -134,7 +134,7 @@ struct Decoded {
 int thumbnailDecodesRunning() { return running(); }
 
 engine::Task<Cairo::RefPtr<Cairo::ImageSurface>> decodeThumbnail(Glib::RefPtr<const Glib::Bytes> bytes, int width,
-                                                                  int height) {
+                                                                 int height) {
   if (!bytes || bytes->get_size() == 0) throw ThumbnailDecodeError("no image data");
   DecodeTurn turn;
   co_await turn;

@@ -22,7 +22,7 @@ namespace vorn {
 // Throws ThumbnailDecodeError when the bytes are not an image of ours that
 // can be read within the limits.
 engine::Task<Cairo::RefPtr<Cairo::ImageSurface>> decodeThumbnail(Glib::RefPtr<const Glib::Bytes> bytes, int width,
-                                                                  int height);
+                                                                 int height);
 
 // The decodes that hold a place now (waiting ones not counted).
 int thumbnailDecodesRunning();

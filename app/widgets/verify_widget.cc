@@ -1,8 +1,8 @@
 #include "app/widgets/verify_widget.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cctype>
+#include <cstddef>
 #include <memory>
 #include <utility>
 

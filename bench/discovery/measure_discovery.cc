@@ -70,7 +70,8 @@ double heapInUseMiB() {
 bool pumpUntil(const std::function<bool()>& done, double limitMs = 60000) {
   const double end = nowMs() + limitMs;
   // A tick so the loop never blocks past the limit.
-  const guint tick = g_timeout_add(20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
+  const guint tick = g_timeout_add(
+      20, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr);
   bool reached = true;
   while (!done()) {
     if (nowMs() > end) {
@@ -149,7 +150,8 @@ Opening openPage(Stage& stage, ArrivalWatch& watch) {
   sigc::connection frames = stage.window.signal_draw().connect(
       [&](const Cairo::RefPtr<Cairo::Context>&) {
         Gtk::Widget* first = shown->grid().cellAt(0);
-        if (!drawnAt && watch.arrivedAt && first != nullptr && first->get_mapped() && first->get_allocated_width() > 1) {
+        if (!drawnAt && watch.arrivedAt && first != nullptr && first->get_mapped() &&
+            first->get_allocated_width() > 1) {
           drawnAt = nowMs();
         }
         return false;
@@ -247,12 +249,12 @@ int main(int argc, char** argv) {
   std::printf("thumbnails fetched with the first cards shown: %d of %d\n", firstThumbnails, entries);
   std::printf("scrolled through %zu cards in %.0f ms, %d thumbnails fetched on the way, %d steps unsettled\n",
               page.grid().count(), scrolled, watch.thumbnails, unsettled);
-  std::printf("resident memory: %.1f MiB before the first listing, %.1f MiB with the first cards, %.1f MiB after "
-              "scrolling (peak %.1f)\n",
-              baseline, listed, final, peak);
+  std::printf(
+      "resident memory: %.1f MiB before the first listing, %.1f MiB with the first cards, %.1f MiB after "
+      "scrolling (peak %.1f)\n",
+      baseline, listed, final, peak);
   std::printf("heap in use: %.1f MiB with the first cards, %.1f MiB after scrolling\n", heapListed, heapFinal);
-  std::printf("growth since before the first listing: %.1f MiB (peak %.1f MiB)\n", final - baseline,
-              peak - baseline);
+  std::printf("growth since before the first listing: %.1f MiB (peak %.1f MiB)\n", final - baseline, peak - baseline);
   std::printf("growth while scrolling through %d entries: %.1f MiB at the end, peak %.1f MiB (target <= %.0f MiB)\n",
               entries, final - listed, growth, kGrowthTargetMiB);
   standIn.stop();

@@ -25,15 +25,15 @@
 
 #include "app/app_version.h"
 #include "app/constants.h"
-#include "app/models/vrchat/vrc_user.h"
 #include "app/models/vrchat/publish_run.h"
 #include "app/models/vrchat/vrc_code.h"
-#include "fault.h"
+#include "app/models/vrchat/vrc_user.h"
 #include "app/user_agent.h"
 #include "doubles/memory_secret_store.h"
 #include "engine/async/task.h"
 #include "engine/platform/gtk/platform.h"
 #include "engine/state/process_reset.h"
+#include "fault.h"
 #include "stand_in.h"
 
 namespace {

@@ -102,8 +102,8 @@ std::optional<Sample> measure(const std::string& program) {
   GPid pid = 0;
   int out = -1;
   const gint64 start = g_get_monotonic_time();
-  const bool spawned = g_spawn_async_with_pipes(nullptr, argv, environment, G_SPAWN_DO_NOT_REAP_CHILD, nullptr,
-                                                nullptr, &pid, nullptr, &out, nullptr, nullptr);
+  const bool spawned = g_spawn_async_with_pipes(nullptr, argv, environment, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                                                &pid, nullptr, &out, nullptr, nullptr);
   g_strfreev(environment);
   if (!spawned) return std::nullopt;
 
@@ -185,8 +185,9 @@ int main(int argc, char** argv) {
   std::printf("\nmedians of %d runs\n", runs);
   std::printf("start-up to first frame: bare %.1f ms, vorn_uploader %.1f ms, ratio %.2f (target <= %.2f)\n", bs, vs,
               vs / bs, kStartupRatioTarget);
-  std::printf("resident memory idle:    bare %.1f MiB, vorn_uploader %.1f MiB, ratio %.2f, "
-              "vorn - %.2f x bare = %.1f MiB (target <= %.0f)\n",
-              bm, vm, vm / bm, kMemoryRatioTarget, vm - kMemoryRatioTarget * bm, kMemoryAllowanceMiB);
+  std::printf(
+      "resident memory idle:    bare %.1f MiB, vorn_uploader %.1f MiB, ratio %.2f, "
+      "vorn - %.2f x bare = %.1f MiB (target <= %.0f)\n",
+      bm, vm, vm / bm, kMemoryRatioTarget, vm - kMemoryRatioTarget * bm, kMemoryAllowanceMiB);
   return 0;
 }

@@ -29,8 +29,8 @@
 
 #include <coroutine>
 #include <exception>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>

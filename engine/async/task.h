@@ -114,7 +114,9 @@ class Promise : public PromiseBase {
  public:
   Task<T> get_return_object() noexcept;
   template <typename U>
-  void return_value(U&& value) { value_.emplace(std::forward<U>(value)); }
+  void return_value(U&& value) {
+    value_.emplace(std::forward<U>(value));
+  }
 
   T takeResult() {
     if (error_) std::rethrow_exception(error_);
@@ -204,7 +206,7 @@ class GatedAwaiter {
 };
 
 inline std::coroutine_handle<> ResumeGate::open(ResumeGate& slot, std::coroutine_handle<> target,
-                                               const PromiseBase& owner) {
+                                                const PromiseBase& owner) {
   ResumeGate made = gateFrame();
   slot.handle_ = std::exchange(made.handle_, {});
   slot.handle_.promise().target = target;
@@ -257,9 +259,7 @@ class [[nodiscard]] Task {
     struct Awaiter {
       Handle handle;
       bool await_ready() const noexcept { return handle.promise().finished_; }
-      void await_suspend(std::coroutine_handle<> waiter) noexcept {
-        handle.promise().continuation_ = waiter;
-      }
+      void await_suspend(std::coroutine_handle<> waiter) noexcept { handle.promise().continuation_ = waiter; }
       void adoptAwaiter(const detail::PromiseBase& awaiter) noexcept { handle.promise().awaitedBy_ = &awaiter; }
       T await_resume() { return handle.promise().takeResult(); }
     };

@@ -105,8 +105,9 @@ class WorkerCall {
     state_->waiter = waiter;
     GTask* task = g_task_new(nullptr, nullptr, &WorkerCall::onDone, nullptr);
     auto shared = std::make_unique<std::shared_ptr<State>>(state_);
-    g_task_set_task_data(task, shared.release(),
-                         [](gpointer data) { std::unique_ptr<std::shared_ptr<State>>(static_cast<std::shared_ptr<State>*>(data)); });
+    g_task_set_task_data(task, shared.release(), [](gpointer data) {
+      std::unique_ptr<std::shared_ptr<State>>(static_cast<std::shared_ptr<State>*>(data));
+    });
     g_task_run_in_thread(task, &WorkerCall::runInThread);
     g_object_unref(task);
   }

@@ -17,9 +17,7 @@ static void vorn_engine_project_class_init(VornEngineProjectClass* klass) {
   G_OBJECT_CLASS(klass)->finalize = vorn_engine_project_finalize;
 }
 
-static void vorn_engine_project_init(VornEngineProject* self) {
-  self->entrypoint_arguments = g_new0(char*, 1);
-}
+static void vorn_engine_project_init(VornEngineProject* self) { self->entrypoint_arguments = g_new0(char*, 1); }
 
 VornEngineProject* vorn_engine_project_new(void) {
   return VORN_ENGINE_PROJECT(g_object_new(VORN_TYPE_ENGINE_PROJECT, nullptr));

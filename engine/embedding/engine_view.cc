@@ -22,7 +22,7 @@ G_DEFINE_TYPE_WITH_CODE(VornEngineView, vorn_engine_view, GTK_TYPE_BIN,
                                               vorn_engine_view_plugin_registry_iface_init))
 
 static VornEnginePluginRegistrar* vorn_engine_view_get_registrar_for_plugin(VornEnginePluginRegistry* registry,
-                                                                          const char* name) {
+                                                                            const char* name) {
   return vorn_engine_plugin_registrar_new(GTK_WIDGET(registry), name);
 }
 
@@ -37,7 +37,8 @@ static gboolean vorn_engine_view_start(gpointer data) {
 
   using vorn::engine::ApplicationLibrary;
   vorn::engine::markStartup("library-load");
-  const auto library = ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
+  const auto library =
+      ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
   vorn::engine::markStartup("library-loaded");
   if (!library.loaded()) {
     std::string message = "Could not load the application library ";

@@ -8,8 +8,7 @@
 G_BEGIN_DECLS
 
 #define VORN_TYPE_ENGINE_PLUGIN_REGISTRAR (vorn_engine_plugin_registrar_get_type())
-G_DECLARE_FINAL_TYPE(VornEnginePluginRegistrar, vorn_engine_plugin_registrar, VORN, ENGINE_PLUGIN_REGISTRAR,
-                     GObject)
+G_DECLARE_FINAL_TYPE(VornEnginePluginRegistrar, vorn_engine_plugin_registrar, VORN, ENGINE_PLUGIN_REGISTRAR, GObject)
 
 VornEnginePluginRegistrar* vorn_engine_plugin_registrar_new(GtkWidget* view, const char* plugin_name);
 

@@ -36,7 +36,7 @@ struct ParseFailure {
 
 class SizeCounter : public ParseFailure {
  public:
-  std::vector<std::size_t> sizes;                // per container, in the order they open
+  std::vector<std::size_t> sizes;                 // per container, in the order they open
   Json::value_t root = Json::value_t::discarded;  // the kind of the outermost value
 
   bool null() { return value(Json::value_t::null); }

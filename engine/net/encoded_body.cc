@@ -84,9 +84,7 @@ struct Encoder {
 
 }  // namespace
 
-EncodedBody encodeBody(const HttpBody& body, std::string_view boundary) {
-  return std::visit(Encoder{boundary}, body);
-}
+EncodedBody encodeBody(const HttpBody& body, std::string_view boundary) { return std::visit(Encoder{boundary}, body); }
 
 std::string newMultipartBoundary() {
   static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";

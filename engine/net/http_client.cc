@@ -22,8 +22,8 @@ constexpr guint kImageConnectionsPerHost = 2;
 constexpr guint kImageConnections = 4;
 
 SoupSession* newSession(guint perHost, guint inAll) {
-  return soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, "max-conns-per-host", perHost,
-                                       "max-conns", inAll, nullptr);
+  return soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, "max-conns-per-host", perHost, "max-conns",
+                                       inAll, nullptr);
 }
 
 // Sends `request`, following the redirects that it may follow, and returns

@@ -22,7 +22,8 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const {
 void HttpResponse::addHeaderLine(std::string_view name, std::string_view value) {
   std::string key(name);
   for (char& c : key) c = g_ascii_tolower(c);
-  while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' || value.back() == '\n')) {
+  while (!value.empty() &&
+         (value.back() == ' ' || value.back() == '\t' || value.back() == '\r' || value.back() == '\n')) {
     value.remove_suffix(1);
   }
   auto [entry, inserted] = headers.try_emplace(std::move(key), value);

@@ -20,8 +20,21 @@ constexpr gsize kChunkBytes = 64 * 1024;
 bool isTokenChar(char c) {
   if (g_ascii_isalnum(c)) return true;
   switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '*': case '+':
-    case '-': case '.': case '^': case '_': case '`': case '|': case '~':
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '^':
+    case '_':
+    case '`':
+    case '|':
+    case '~':
       return true;
     default:
       return false;
@@ -37,7 +50,9 @@ bool isToken(const std::string& text) {
 
 // libsoup refuses such values with a warning that prints them; they are
 // refused here first, without printing anything.
-bool isSendableValue(const std::string& value) { return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+bool isSendableValue(const std::string& value) {
+  return value.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
 
 bool namesCharset(const std::string& contentType) {
   gchar* lowered = g_ascii_strdown(contentType.c_str(), -1);
@@ -148,8 +163,8 @@ HttpResponse HttpTransfer::head() const {
 
 void HttpTransfer::fail(GError* error) const {
   std::string reason = watchdog_ && watchdog_->expired() ? watchdog_->expiry()
-                       : error != nullptr                 ? error->message
-                                                          : "unknown error";
+                       : error != nullptr                ? error->message
+                                                         : "unknown error";
   g_clear_error(&error);
   throw TransportError("the request failed: " + reason);
 }

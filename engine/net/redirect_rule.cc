@@ -11,9 +11,9 @@ constexpr std::array<const char*, 5> kCredentialHeaders = {"Authorization", "Pro
                                                            "x-api-session", "x-api-key"};
 
 // As libsoup reads addresses: path and query stay as they were encoded.
-constexpr GUriFlags kUriFlags = static_cast<GUriFlags>(G_URI_FLAGS_HAS_PASSWORD | G_URI_FLAGS_ENCODED_PATH |
-                                                       G_URI_FLAGS_ENCODED_QUERY | G_URI_FLAGS_ENCODED_FRAGMENT |
-                                                       G_URI_FLAGS_SCHEME_NORMALIZE);
+constexpr GUriFlags kUriFlags =
+    static_cast<GUriFlags>(G_URI_FLAGS_HAS_PASSWORD | G_URI_FLAGS_ENCODED_PATH | G_URI_FLAGS_ENCODED_QUERY |
+                           G_URI_FLAGS_ENCODED_FRAGMENT | G_URI_FLAGS_SCHEME_NORMALIZE);
 
 bool isHttpScheme(const char* scheme) {
   return scheme != nullptr && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0);

@@ -26,6 +26,7 @@ bool mayFollowRedirects(const HttpRequest& request);
 // The address that a reply redirects `from` to: `location` resolved against
 // `from`, for the statuses 301, 302, 303, 307 and 308, when it is an http or
 // https address and does not leave https for http. Nothing otherwise.
-std::optional<std::string> redirectTarget(const std::string& from, int status, const std::optional<std::string>& location);
+std::optional<std::string> redirectTarget(const std::string& from, int status,
+                                          const std::optional<std::string>& location);
 
 }  // namespace vorn::engine

@@ -106,7 +106,8 @@ std::string charsetOf(std::string_view contentType) {
   std::size_t start = contentType.find(';');
   while (start != std::string_view::npos) {
     std::size_t next = contentType.find(';', start + 1);
-    std::string_view parameter = trim(contentType.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
+    std::string_view parameter =
+        trim(contentType.substr(start + 1, next == std::string_view::npos ? next : next - start - 1));
     std::size_t equals = parameter.find('=');
     if (equals != std::string_view::npos && lower(trim(parameter.substr(0, equals))) == "charset") {
       std::string_view value = trim(parameter.substr(equals + 1));

@@ -77,9 +77,8 @@ gboolean TransferWatchdog::onTimeUp(gpointer self) {
   auto* watchdog = static_cast<TransferWatchdog*>(self);
   watchdog->timer_ = 0;
   if (watchdog->expired()) return G_SOURCE_REMOVE;
-  watchdog->expiry_ = watchdog->phase_ == Phase::connecting
-                          ? "no connection within " + inSeconds(watchdog->armedFor_)
-                          : "nothing received for " + inSeconds(watchdog->armedFor_);
+  watchdog->expiry_ = watchdog->phase_ == Phase::connecting ? "no connection within " + inSeconds(watchdog->armedFor_)
+                                                            : "nothing received for " + inSeconds(watchdog->armedFor_);
   g_cancellable_cancel(watchdog->abort_);
   return G_SOURCE_REMOVE;
 }

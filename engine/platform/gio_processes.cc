@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/async/gio_call.h"
-#include "engine/platform/process_error.h"
 #include "engine/platform/object_ref.h"
+#include "engine/platform/process_error.h"
 
 namespace vorn::engine {
 namespace {
@@ -17,11 +17,10 @@ using Subprocess = ObjectRef<GSubprocess>;
 // never waits on a pipe that nobody reads), no shell, the argument vector
 // as given. GSubprocess reaps the child itself when it exits, whether or
 // not anybody waits for it, so a started program never becomes a zombie.
-Subprocess spawn(const std::string& program, const std::vector<std::string>& args,
-                 const std::string& workingDirectory, GError** error) {
-  ObjectRef<GSubprocessLauncher> launcher(
-      g_subprocess_launcher_new(static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE |
-                                                              G_SUBPROCESS_FLAGS_STDERR_SILENCE)));
+Subprocess spawn(const std::string& program, const std::vector<std::string>& args, const std::string& workingDirectory,
+                 GError** error) {
+  ObjectRef<GSubprocessLauncher> launcher(g_subprocess_launcher_new(
+      static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE)));
   if (!workingDirectory.empty()) g_subprocess_launcher_set_cwd(launcher.get(), workingDirectory.c_str());
   std::vector<const gchar*> argv;
   argv.reserve(args.size() + 2);

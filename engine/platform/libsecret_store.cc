@@ -63,8 +63,8 @@ Task<void> LibsecretStore::write(std::string key, std::string value) {
   std::string label = "Vorn Uploader: " + key;
   Value secret(secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain"));
   GioResult done = co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
-    secret_password_storev_binary(&schema_, attributes.get(), SECRET_COLLECTION_DEFAULT, label.c_str(),
-                                  secret.get(), cancel, ready, data);
+    secret_password_storev_binary(&schema_, attributes.get(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.get(),
+                                  cancel, ready, data);
   });
   GError* error = nullptr;
   secret_password_store_finish(done.get(), &error);

@@ -47,4 +47,3 @@ void vorn_application_events_plugin_register_with_registrar(VornEnginePluginRegi
   g_signal_connect_object(application, "command-line", G_CALLBACK(onCommandLine), lifetime, GConnectFlags(0));
   g_signal_connect_object(application, "open", G_CALLBACK(onOpen), lifetime, GConnectFlags(0));
 }
-

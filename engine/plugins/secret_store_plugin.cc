@@ -8,4 +8,3 @@
 void vorn_secret_store_plugin_register_with_registrar(VornEnginePluginRegistrar* registrar) {
   vorn::engine::Platform::instance().setSecretStore(std::make_unique<vorn::engine::LibsecretStore>());
 }
-

@@ -8,4 +8,3 @@
 void vorn_url_opener_plugin_register_with_registrar(VornEnginePluginRegistrar* registrar) {
   vorn::engine::Platform::instance().setUrlOpener(std::make_unique<vorn::engine::SystemUrlOpener>());
 }
-

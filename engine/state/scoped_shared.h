@@ -36,8 +36,7 @@ class ScopedShared {
   class Watch {
    public:
     Watch() = default;
-    Watch(Handle state, Subscription subscription)
-        : state_(std::move(state)), subscription_(std::move(subscription)) {}
+    Watch(Handle state, Subscription subscription) : state_(std::move(state)), subscription_(std::move(subscription)) {}
     Watch(Watch&&) noexcept = default;
     Watch& operator=(Watch&& other) noexcept {
       subscription_ = std::move(other.subscription_);

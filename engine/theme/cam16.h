@@ -8,9 +8,9 @@
 namespace vorn::engine::color {
 
 struct Cam16 {
-  double hue = 0;     // degrees, [0, 360)
+  double hue = 0;  // degrees, [0, 360)
   double chroma = 0;
-  double j = 0;       // lightness
+  double j = 0;  // lightness
 
   static Cam16 fromArgb(uint32_t argb);
 };

@@ -35,8 +35,8 @@ double labInvf(double ft) {
 }  // namespace
 
 uint32_t argbFromRgb(int red, int green, int blue) {
-  return 0xFF000000u | (static_cast<uint32_t>(red & 255) << 16) |
-         (static_cast<uint32_t>(green & 255) << 8) | static_cast<uint32_t>(blue & 255);
+  return 0xFF000000u | (static_cast<uint32_t>(red & 255) << 16) | (static_cast<uint32_t>(green & 255) << 8) |
+         static_cast<uint32_t>(blue & 255);
 }
 
 uint32_t argbFromLinrgb(const Vec3& linrgb) {
@@ -58,8 +58,8 @@ uint32_t argbFromLstar(double lstar) {
 
 double lstarFromArgb(uint32_t argb) {
   // Only the Y row of the sRGB to XYZ matrix is needed for lightness.
-  const double y = 0.2126 * linearized(redOf(argb)) + 0.7152 * linearized(greenOf(argb)) +
-                   0.0722 * linearized(blueOf(argb));
+  const double y =
+      0.2126 * linearized(redOf(argb)) + 0.7152 * linearized(greenOf(argb)) + 0.0722 * linearized(blueOf(argb));
   return 116.0 * labF(y / 100.0) - 16.0;
 }
 

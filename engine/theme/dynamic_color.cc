@@ -8,9 +8,7 @@
 
 namespace vorn::engine::color {
 
-uint32_t DynamicColor::getArgb(const DynamicScheme& scheme) const {
-  return palette(scheme).tone(getTone(scheme));
-}
+uint32_t DynamicColor::getArgb(const DynamicScheme& scheme) const { return palette(scheme).tone(getTone(scheme)); }
 
 double DynamicColor::getTone(const DynamicScheme& scheme) const {
   return toneDeltaPair ? pairedTone(scheme) : singleTone(scheme);
@@ -34,13 +32,11 @@ double DynamicColor::pairedTone(const DynamicScheme& scheme) const {
   const double nContrast = nearer.contrastCurve->get(scheme.contrastLevel);
   const double fContrast = farther.contrastCurve->get(scheme.contrastLevel);
   const double nInitialTone = nearer.tone(scheme);
-  double nTone = Contrast::ratioOfTones(bgTone, nInitialTone) >= nContrast
-                     ? nInitialTone
-                     : foregroundTone(bgTone, nContrast);
+  double nTone =
+      Contrast::ratioOfTones(bgTone, nInitialTone) >= nContrast ? nInitialTone : foregroundTone(bgTone, nContrast);
   const double fInitialTone = farther.tone(scheme);
-  double fTone = Contrast::ratioOfTones(bgTone, fInitialTone) >= fContrast
-                     ? fInitialTone
-                     : foregroundTone(bgTone, fContrast);
+  double fTone =
+      Contrast::ratioOfTones(bgTone, fInitialTone) >= fContrast ? fInitialTone : foregroundTone(bgTone, fContrast);
   if (decreasingContrast) {
     nTone = foregroundTone(bgTone, nContrast);
     fTone = foregroundTone(bgTone, fContrast);
@@ -104,8 +100,7 @@ double DynamicColor::singleTone(const DynamicScheme& scheme) const {
   const double bgTone2 = secondBackground(scheme).getTone(scheme);
   const double upper = std::max(bgTone1, bgTone2);
   const double lower = std::min(bgTone1, bgTone2);
-  if (Contrast::ratioOfTones(upper, answer) >= desiredRatio &&
-      Contrast::ratioOfTones(lower, answer) >= desiredRatio) {
+  if (Contrast::ratioOfTones(upper, answer) >= desiredRatio && Contrast::ratioOfTones(lower, answer) >= desiredRatio) {
     return answer;
   }
   const double lightOption = Contrast::lighter(upper, desiredRatio);
@@ -137,8 +132,7 @@ double DynamicColor::foregroundTone(double bgTone, double ratio) {
   if (tonePrefersLightForeground(bgTone)) {
     const bool negligibleDifference =
         std::abs(lighterRatio - darkerRatio) < 0.1 && lighterRatio < ratio && darkerRatio < ratio;
-    return lighterRatio >= ratio || lighterRatio >= darkerRatio || negligibleDifference ? lighterTone
-                                                                                         : darkerTone;
+    return lighterRatio >= ratio || lighterRatio >= darkerRatio || negligibleDifference ? lighterTone : darkerTone;
   }
   return darkerRatio >= ratio || darkerRatio >= lighterRatio ? darkerTone : lighterTone;
 }

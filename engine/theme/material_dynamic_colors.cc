@@ -47,49 +47,74 @@ const DynamicColor MaterialDynamicColors::surface{
 const DynamicColor MaterialDynamicColors::surfaceDim{
     .name = "surface_dim",
     .palette = neutralPalette,
-    .tone = [](const DynamicScheme& s) { return s.isDark ? 6.0 : ContrastCurve{87, 87, 80, 75}.get(s.contrastLevel); },
+    .tone =
+        [](const DynamicScheme& s) {
+          return s.isDark ? 6.0 : ContrastCurve{87, 87, 80, 75}.get(s.contrastLevel);
+        },
     .isBackground = true,
 };
 
 const DynamicColor MaterialDynamicColors::surfaceBright{
     .name = "surface_bright",
     .palette = neutralPalette,
-    .tone = [](const DynamicScheme& s) { return s.isDark ? ContrastCurve{24, 24, 29, 34}.get(s.contrastLevel) : 98.0; },
+    .tone =
+        [](const DynamicScheme& s) {
+          return s.isDark ? ContrastCurve{24, 24, 29, 34}.get(s.contrastLevel) : 98.0;
+        },
     .isBackground = true,
 };
 
 const DynamicColor MaterialDynamicColors::surfaceContainerLowest{
     .name = "surface_container_lowest",
     .palette = neutralPalette,
-    .tone = [](const DynamicScheme& s) { return s.isDark ? ContrastCurve{4, 4, 2, 0}.get(s.contrastLevel) : 100.0; },
+    .tone =
+        [](const DynamicScheme& s) {
+          return s.isDark ? ContrastCurve{4, 4, 2, 0}.get(s.contrastLevel) : 100.0;
+        },
     .isBackground = true,
 };
 
 const DynamicColor MaterialDynamicColors::surfaceContainerLow{
     .name = "surface_container_low",
     .palette = neutralPalette,
-    .tone = [](const DynamicScheme& s) { return s.isDark ? ContrastCurve{10, 10, 11, 12}.get(s.contrastLevel) : ContrastCurve{96, 96, 96, 95}.get(s.contrastLevel); },
+    .tone =
+        [](const DynamicScheme& s) {
+          return s.isDark ? ContrastCurve{10, 10, 11, 12}.get(s.contrastLevel)
+                          : ContrastCurve{96, 96, 96, 95}.get(s.contrastLevel);
+        },
     .isBackground = true,
 };
 
 const DynamicColor MaterialDynamicColors::surfaceContainer{
     .name = "surface_container",
     .palette = neutralPalette,
-    .tone = [](const DynamicScheme& s) { return s.isDark ? ContrastCurve{12, 12, 16, 20}.get(s.contrastLevel) : ContrastCurve{94, 94, 92, 90}.get(s.contrastLevel); },
+    .tone =
+        [](const DynamicScheme& s) {
+          return s.isDark ? ContrastCurve{12, 12, 16, 20}.get(s.contrastLevel)
+                          : ContrastCurve{94, 94, 92, 90}.get(s.contrastLevel);
+        },
     .isBackground = true,
 };
 
 const DynamicColor MaterialDynamicColors::surfaceContainerHigh{
     .name = "surface_container_high",
     .palette = neutralPalette,
-    .tone = [](const DynamicScheme& s) { return s.isDark ? ContrastCurve{17, 17, 21, 25}.get(s.contrastLevel) : ContrastCurve{92, 92, 88, 85}.get(s.contrastLevel); },
+    .tone =
+        [](const DynamicScheme& s) {
+          return s.isDark ? ContrastCurve{17, 17, 21, 25}.get(s.contrastLevel)
+                          : ContrastCurve{92, 92, 88, 85}.get(s.contrastLevel);
+        },
     .isBackground = true,
 };
 
 const DynamicColor MaterialDynamicColors::surfaceContainerHighest{
     .name = "surface_container_highest",
     .palette = neutralPalette,
-    .tone = [](const DynamicScheme& s) { return s.isDark ? ContrastCurve{22, 22, 26, 30}.get(s.contrastLevel) : ContrastCurve{90, 90, 84, 80}.get(s.contrastLevel); },
+    .tone =
+        [](const DynamicScheme& s) {
+          return s.isDark ? ContrastCurve{22, 22, 26, 30}.get(s.contrastLevel)
+                          : ContrastCurve{90, 90, 84, 80}.get(s.contrastLevel);
+        },
     .isBackground = true,
 };
 
@@ -172,9 +197,10 @@ const DynamicColor MaterialDynamicColors::primary{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{3, 4.5, 7, 7},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::primaryContainer, &M::primary, 10, TonePolarity::nearer, false};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::primaryContainer, &M::primary, 10, TonePolarity::nearer, false};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onPrimary{
@@ -192,9 +218,10 @@ const DynamicColor MaterialDynamicColors::primaryContainer{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::primaryContainer, &M::primary, 10, TonePolarity::nearer, false};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::primaryContainer, &M::primary, 10, TonePolarity::nearer, false};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onPrimaryContainer{
@@ -220,9 +247,10 @@ const DynamicColor MaterialDynamicColors::secondary{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{3, 4.5, 7, 7},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::secondaryContainer, &M::secondary, 10, TonePolarity::nearer, false};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::secondaryContainer, &M::secondary, 10, TonePolarity::nearer, false};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onSecondary{
@@ -240,9 +268,10 @@ const DynamicColor MaterialDynamicColors::secondaryContainer{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::secondaryContainer, &M::secondary, 10, TonePolarity::nearer, false};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::secondaryContainer, &M::secondary, 10, TonePolarity::nearer, false};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onSecondaryContainer{
@@ -260,9 +289,10 @@ const DynamicColor MaterialDynamicColors::tertiary{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{3, 4.5, 7, 7},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::tertiaryContainer, &M::tertiary, 10, TonePolarity::nearer, false};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::tertiaryContainer, &M::tertiary, 10, TonePolarity::nearer, false};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onTertiary{
@@ -280,9 +310,10 @@ const DynamicColor MaterialDynamicColors::tertiaryContainer{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::tertiaryContainer, &M::tertiary, 10, TonePolarity::nearer, false};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::tertiaryContainer, &M::tertiary, 10, TonePolarity::nearer, false};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onTertiaryContainer{
@@ -300,9 +331,10 @@ const DynamicColor MaterialDynamicColors::error{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{3, 4.5, 7, 7},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::errorContainer, &M::error, 10, TonePolarity::nearer, false};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::errorContainer, &M::error, 10, TonePolarity::nearer, false};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onError{
@@ -320,9 +352,10 @@ const DynamicColor MaterialDynamicColors::errorContainer{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::errorContainer, &M::error, 10, TonePolarity::nearer, false};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::errorContainer, &M::error, 10, TonePolarity::nearer, false};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onErrorContainer{
@@ -340,9 +373,10 @@ const DynamicColor MaterialDynamicColors::primaryFixed{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::primaryFixed, &M::primaryFixedDim, 10, TonePolarity::lighter, true};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::primaryFixed, &M::primaryFixedDim, 10, TonePolarity::lighter, true};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::primaryFixedDim{
@@ -352,9 +386,10 @@ const DynamicColor MaterialDynamicColors::primaryFixedDim{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::primaryFixed, &M::primaryFixedDim, 10, TonePolarity::lighter, true};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::primaryFixed, &M::primaryFixedDim, 10, TonePolarity::lighter, true};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onPrimaryFixed{
@@ -382,9 +417,10 @@ const DynamicColor MaterialDynamicColors::secondaryFixed{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::secondaryFixed, &M::secondaryFixedDim, 10, TonePolarity::lighter, true};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::secondaryFixed, &M::secondaryFixedDim, 10, TonePolarity::lighter, true};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::secondaryFixedDim{
@@ -394,9 +430,10 @@ const DynamicColor MaterialDynamicColors::secondaryFixedDim{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::secondaryFixed, &M::secondaryFixedDim, 10, TonePolarity::lighter, true};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::secondaryFixed, &M::secondaryFixedDim, 10, TonePolarity::lighter, true};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onSecondaryFixed{
@@ -424,9 +461,10 @@ const DynamicColor MaterialDynamicColors::tertiaryFixed{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::tertiaryFixed, &M::tertiaryFixedDim, 10, TonePolarity::lighter, true};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::tertiaryFixed, &M::tertiaryFixedDim, 10, TonePolarity::lighter, true};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::tertiaryFixedDim{
@@ -436,9 +474,10 @@ const DynamicColor MaterialDynamicColors::tertiaryFixedDim{
     .isBackground = true,
     .background = M::highestSurface,
     .contrastCurve = ContrastCurve{1, 1, 3, 4.5},
-    .toneDeltaPair = [](const DynamicScheme&) {
-      return ToneDeltaPair{&M::tertiaryFixed, &M::tertiaryFixedDim, 10, TonePolarity::lighter, true};
-    },
+    .toneDeltaPair =
+        [](const DynamicScheme&) {
+          return ToneDeltaPair{&M::tertiaryFixed, &M::tertiaryFixedDim, 10, TonePolarity::lighter, true};
+        },
 };
 
 const DynamicColor MaterialDynamicColors::onTertiaryFixed{

@@ -50,9 +50,9 @@ uint32_t StatusColors::readableOn(uint32_t argb, std::span<const uint32_t> backg
 
 std::array<uint32_t, 8> StatusColors::surfacesOf(const Theme& theme) {
   const ColorScheme& scheme = theme.colorScheme;
-  return {scheme.surface,           scheme.background,          scheme.surfaceContainerLowest,
-          scheme.surfaceContainerLow, scheme.surfaceContainer,  scheme.surfaceContainerHigh,
-          scheme.surfaceContainerHighest, scheme.surfaceBright};
+  return {
+      scheme.surface,          scheme.background,           scheme.surfaceContainerLowest,  scheme.surfaceContainerLow,
+      scheme.surfaceContainer, scheme.surfaceContainerHigh, scheme.surfaceContainerHighest, scheme.surfaceBright};
 }
 
 StatusColors StatusColors::of(const Theme& theme) {

@@ -25,10 +25,10 @@ void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
     apply(brightness);
   });
   styleSource_ = Gtk::CssProvider::create();
-  styleSource_->signal_parsing_error().connect(
-      [](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
-        consoleLine("theme stylesheet, line " + std::to_string(section->get_start_line() + 1) + ": " + error.what().raw());
-      });
+  styleSource_->signal_parsing_error().connect([](const Glib::RefPtr<const Gtk::CssSection>& section,
+                                                  const Glib::Error& error) {
+    consoleLine("theme stylesheet, line " + std::to_string(section->get_start_line() + 1) + ": " + error.what().raw());
+  });
   auto screen = Gdk::Screen::get_default();
   if (screen) {
     Gtk::StyleContext::add_provider_for_screen(screen, styleSource_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
@@ -84,9 +84,7 @@ void ThemeManager::endFade() {
   if (auto screen = Gdk::Screen::get_default()) Gtk::StyleContext::remove_provider_for_screen(screen, fade_);
 }
 
-Brightness ThemeManager::platformBrightness() const {
-  return source_ ? source_->brightness() : Brightness::light;
-}
+Brightness ThemeManager::platformBrightness() const { return source_ ? source_->brightness() : Brightness::light; }
 
 void ThemeManager::apply(Brightness brightness) {
   theme_ = Theme::fromSeed(seed_, brightness);

@@ -24,7 +24,8 @@ void Card::activate() {
 }
 
 bool Card::on_button_press_event(GdkEventButton* event) {
-  if (!clickable() || event->button != 1 || event->type != GDK_BUTTON_PRESS) return Surface::on_button_press_event(event);
+  if (!clickable() || event->button != 1 || event->type != GDK_BUTTON_PRESS)
+    return Surface::on_button_press_event(event);
   pressed_ = true;
   grab_focus();
   return true;
@@ -62,8 +63,7 @@ bool Card::on_focus(Gtk::DirectionType direction) {
   // pass it on to its children.
   if (!clickable()) return Surface::on_focus(direction);
   Gtk::Widget* child = get_child();
-  const bool forward =
-      direction == Gtk::DIR_TAB_FORWARD || direction == Gtk::DIR_DOWN || direction == Gtk::DIR_RIGHT;
+  const bool forward = direction == Gtk::DIR_TAB_FORWARD || direction == Gtk::DIR_DOWN || direction == Gtk::DIR_RIGHT;
   auto intoChild = [&] { return child != nullptr && child->child_focus(direction); };
   if (has_focus()) return forward && intoChild();
   if (get_focus_child() != nullptr) {

@@ -5,7 +5,6 @@
 // first and then the controls inside it, if it has any.
 #pragma once
 
-
 #include <functional>
 #include <string>
 

@@ -102,8 +102,9 @@ Page* Navigator::push(std::unique_ptr<Page> page, RouteOptions options) {
   Gtk::Widget& frameWidget = frame->widget();
   routes_.push_back(std::move(frame));
   stack_.add(frameWidget);
-  stack_.set_transition_type(first ? Gtk::STACK_TRANSITION_TYPE_NONE
-                                   : (fullscreen ? Gtk::STACK_TRANSITION_TYPE_SLIDE_UP : Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT));
+  stack_.set_transition_type(
+      first ? Gtk::STACK_TRANSITION_TYPE_NONE
+            : (fullscreen ? Gtk::STACK_TRANSITION_TYPE_SLIDE_UP : Gtk::STACK_TRANSITION_TYPE_SLIDE_LEFT));
   stack_.set_visible_child(frameWidget);
   // The keyboard leaves the page that is now covered, and comes back to the
   // same control when the new page is popped.

@@ -35,7 +35,8 @@ class Navigator : public Gtk::Box {
   using HomeFactory = std::function<std::unique_ptr<Page>()>;
   using RouteGenerator = std::function<std::unique_ptr<Page>(const std::string& name)>;
   // A generator that also chooses how its page is shown (full-screen dialog).
-  using RouteGeneratorWithOptions = std::function<std::unique_ptr<Page>(const std::string& name, RouteOptions& options)>;
+  using RouteGeneratorWithOptions =
+      std::function<std::unique_ptr<Page>(const std::string& name, RouteOptions& options)>;
 
   // Where a widget sits: its navigator, the index of its route on the stack
   // (0 for the first) and whether that route is a full-screen dialog.

@@ -4,8 +4,7 @@
 
 namespace vorn::engine {
 
-TextField::TextField(const std::string& label, const std::string& hint)
-    : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
+TextField::TextField(const std::string& label, const std::string& hint) : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
   get_style_context()->add_class("m3-text-field");
   label_.get_style_context()->add_class("m3-label");
   label_.set_halign(Gtk::ALIGN_START);

@@ -8,9 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vorn::fuzz::readStrictly([&] {
-    const std::vector<vorn::Avatar> avatars = vorn::Avatar::fromList(vorn::engine::parseJson(vorn::fuzz::textOf(data, size)));
+    const std::vector<vorn::Avatar> avatars =
+        vorn::Avatar::fromList(vorn::engine::parseJson(vorn::fuzz::textOf(data, size)));
     for (const vorn::Avatar& avatar : avatars) {
-      const vorn::Avatar again = vorn::Avatar::fromJson(vorn::engine::parseJson(vorn::engine::writeJson(avatar.toJson())));
+      const vorn::Avatar again =
+          vorn::Avatar::fromJson(vorn::engine::parseJson(vorn::engine::writeJson(avatar.toJson())));
       if (!(again == avatar)) std::abort();
     }
   });

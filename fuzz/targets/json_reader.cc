@@ -1,8 +1,9 @@
 // The strict reader under every model: each accessor on each member of the
 // fuzzed document, nested objects and arrays included.
+#include "engine/json/json_reader.h"
+
 #include <string>
 
-#include "engine/json/json_reader.h"
 #include "engine/json/json_text.h"
 #include "fuzz_support.h"
 

@@ -4,6 +4,7 @@
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  vorn::fuzz::readStrictly([&] { vorn::VrcCode::fromJsonList(vorn::engine::parseJson(vorn::fuzz::textOf(data, size))); });
+  vorn::fuzz::readStrictly(
+      [&] { vorn::VrcCode::fromJsonList(vorn::engine::parseJson(vorn::fuzz::textOf(data, size))); });
   return 0;
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "fault.h"
+#include "fuzz_support.h"
 #include "http_error.h"
 #include "json_fields.h"
-#include "fuzz_support.h"
 
 using namespace vorn::standin;
 

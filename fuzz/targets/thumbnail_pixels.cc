@@ -2,11 +2,11 @@
 // them: only PNG, JPEG and WebP, refused beyond the size limit, scaled to
 // cover the view's box. A decoded picture never exceeds the limit nor the
 // box it was asked for (unless the picture is smaller than the box).
+#include "app/widgets/thumbnail_pixels.h"
+
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
-
-#include "app/widgets/thumbnail_pixels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The box of a discovery card, or none (the picture's own size).

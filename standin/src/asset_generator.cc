@@ -27,8 +27,8 @@ std::string thumbnailPng(const std::string& label, uint32_t fromColour, uint32_t
   cairo_t* cr = cairo_create(surface);
 
   cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, kThumbnailWidth, kThumbnailHeight);
-  cairo_pattern_add_color_stop_rgb(gradient, 0, ((fromColour >> 16) & 0xff) / 255.0,
-                                   ((fromColour >> 8) & 0xff) / 255.0, (fromColour & 0xff) / 255.0);
+  cairo_pattern_add_color_stop_rgb(gradient, 0, ((fromColour >> 16) & 0xff) / 255.0, ((fromColour >> 8) & 0xff) / 255.0,
+                                   (fromColour & 0xff) / 255.0);
   cairo_pattern_add_color_stop_rgb(gradient, 1, ((toColour >> 16) & 0xff) / 255.0, ((toColour >> 8) & 0xff) / 255.0,
                                    (toColour & 0xff) / 255.0);
   cairo_set_source(cr, gradient);

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace vorn::standin {
 
@@ -33,9 +32,8 @@ struct AvatarRecord {
 
   // The record as the creator's avatar listing sends it.
   nlohmann::ordered_json toJson() const {
-    return {{"id", id},         {"name", name},         {"shopify", shopify},   {"gumroad", gumroad},
-            {"jinxxy", jinxxy}, {"url", url},           {"platform", platform}, {"variants", variants},
-            {"tags", tags}};
+    return {{"id", id},   {"name", name},         {"shopify", shopify},   {"gumroad", gumroad}, {"jinxxy", jinxxy},
+            {"url", url}, {"platform", platform}, {"variants", variants}, {"tags", tags}};
   }
 };
 

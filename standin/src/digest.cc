@@ -5,8 +5,7 @@
 namespace vorn::standin {
 
 std::string md5Hex(std::string_view bytes) {
-  gchar* hex = g_compute_checksum_for_data(G_CHECKSUM_MD5, reinterpret_cast<const guchar*>(bytes.data()),
-                                           bytes.size());
+  gchar* hex = g_compute_checksum_for_data(G_CHECKSUM_MD5, reinterpret_cast<const guchar*>(bytes.data()), bytes.size());
   std::string result(hex);
   g_free(hex);
   return result;

@@ -4,12 +4,11 @@
 
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace vorn::standin {
 
@@ -22,7 +21,7 @@ class Exchange {
 
   const std::string& service() const { return shared_->service; }
   std::string method() const;
-  std::string path() const;  // as sent, still percent-encoded
+  std::string path() const;   // as sent, still percent-encoded
   std::string query() const;  // "" when there is none
   bool hasQuery() const;
   std::optional<std::string> queryParam(std::string_view name) const;

@@ -77,10 +77,19 @@ Fault Fault::fromJson(const ordered_json& json) {
 }
 
 ordered_json Fault::toJson() const {
-  return {{"id", id},         {"service", service}, {"method", method},       {"path", pathPattern},
-          {"status", status}, {"body", body},       {"delayMs", delayMs},     {"drop", drop},
-          {"stall", stall},   {"afterHandling", afterHandling}, {"location", location},
-          {"remaining", remaining}, {"hits", hits}};
+  return {{"id", id},
+          {"service", service},
+          {"method", method},
+          {"path", pathPattern},
+          {"status", status},
+          {"body", body},
+          {"delayMs", delayMs},
+          {"drop", drop},
+          {"stall", stall},
+          {"afterHandling", afterHandling},
+          {"location", location},
+          {"remaining", remaining},
+          {"hits", hits}};
 }
 
 }  // namespace vorn::standin

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace vorn::standin {
 
@@ -20,17 +19,17 @@ struct Fault {
   std::string method;       // "" for any
   std::string pathPattern;  // "*" matches any run of characters, "/" included
   int status = 0;
-  std::string body;         // sent as JSON when it parses as JSON, else as text
+  std::string body;  // sent as JSON when it parses as JSON, else as text
   int delayMs = 0;
   bool drop = false;
   bool stall = false;
-  bool hold = false;        // in-process only: nothing over the wire releases it
-  std::string location;     // sent as the Location header of the status
+  bool hold = false;     // in-process only: nothing over the wire releases it
+  std::string location;  // sent as the Location header of the status
   // With drop or stall: the request is handled first (what it writes is
   // written) and only its answer is lost, as when a connection breaks
   // after the server acted.
   bool afterHandling = false;
-  int remaining = -1;       // how many more requests it catches; -1 for all
+  int remaining = -1;  // how many more requests it catches; -1 for all
   int hits = 0;
 
   bool matches(const std::string& requestService, const std::string& requestMethod, const std::string& path,

@@ -20,8 +20,8 @@ bool FaultInjector::remove(int64_t id) {
 
 void FaultInjector::clear() { faults_.clear(); }
 
-std::optional<Fault> FaultInjector::take(const std::string& service, const std::string& method,
-                                         const std::string& path, const std::string& query) {
+std::optional<Fault> FaultInjector::take(const std::string& service, const std::string& method, const std::string& path,
+                                         const std::string& query) {
   for (Fault& fault : faults_) {
     if (!fault.matches(service, method, path, query)) continue;
     if (fault.remaining > 0) --fault.remaining;

@@ -16,7 +16,7 @@ struct RecordedRequest {
   std::string path;
   std::string query;
   std::map<std::string, std::string> headers;  // lower-case names
-  std::string body;        // at most the first kMaxKeptBody bytes
+  std::string body;                            // at most the first kMaxKeptBody bytes
   size_t bodySize = 0;
 
   static constexpr size_t kMaxKeptBody = 1 << 20;

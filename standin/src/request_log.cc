@@ -74,7 +74,7 @@ std::string RequestLog::redactedLine(const RecordedRequest& r) {
       body = r.body;
     }
   }
-  ordered_json line = {{"service", r.service}, {"method", r.method},   {"path", redactedPath(r)},
+  ordered_json line = {{"service", r.service},      {"method", r.method}, {"path", redactedPath(r)},
                        {"query", redactedQuery(r)}, {"headers", headers}, {"body", body},
                        {"bodySize", r.bodySize}};
   return line.dump(-1, ' ', false, ordered_json::error_handler_t::replace);

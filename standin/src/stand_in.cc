@@ -92,7 +92,8 @@ bool StandIn::listen(Listener& listener, int port, std::string& base, std::strin
   g_signal_connect(listener.server, "request-started", G_CALLBACK(onRequestStarted), &listener);
   GError* failure = nullptr;
   if (!soup_server_listen_local(listener.server, static_cast<guint>(port), SOUP_SERVER_LISTEN_IPV4_ONLY, &failure)) {
-    if (error) *error = listener.name + " service cannot listen on port " + std::to_string(port) + ": " + failure->message;
+    if (error)
+      *error = listener.name + " service cannot listen on port " + std::to_string(port) + ": " + failure->message;
     g_error_free(failure);
     return false;
   }
@@ -173,8 +174,7 @@ void StandIn::onGotHeaders(SoupServerMessage* message, gpointer data) {
   if (length >= 0 && static_cast<size_t>(length) > bodyLimit(listener->name, path ? path : "")) {
     static const char kTooLarge[] = "{\"error\":\"request body too large\"}";
     soup_server_message_set_status(message, 413, nullptr);
-    soup_server_message_set_response(message, "application/json", SOUP_MEMORY_STATIC, kTooLarge,
-                                      sizeof kTooLarge - 1);
+    soup_server_message_set_response(message, "application/json", SOUP_MEMORY_STATIC, kTooLarge, sizeof kTooLarge - 1);
     soup_message_headers_replace(soup_server_message_get_response_headers(message), "Connection", "close");
   }
 }
@@ -190,8 +190,9 @@ void StandIn::dispatch(Listener& listener, SoupServerMessage* message) {
   const std::string_view body = ex.body();
 
   if (listener.faultable) {
-    RecordedRequest record{listener.name, ex.method(), ex.path(), ex.query(), ex.headers(),
-                           std::string(body.substr(0, RecordedRequest::kMaxKeptBody)), body.size()};
+    RecordedRequest record{listener.name, ex.method(),  ex.path(),
+                           ex.query(),    ex.headers(), std::string(body.substr(0, RecordedRequest::kMaxKeptBody)),
+                           body.size()};
     requestLog_.record(std::move(record));
   }
   if (body.size() > bodyLimit(listener.name, ex.path())) {
@@ -215,8 +216,8 @@ void StandIn::dispatch(Listener& listener, SoupServerMessage* message) {
 }
 
 int StandIn::heldRequests() const {
-  return static_cast<int>(std::count_if(held_.begin(), held_.end(),
-                                        [](const HeldRequest& held) { return !held.exchange.finished(); }));
+  return static_cast<int>(
+      std::count_if(held_.begin(), held_.end(), [](const HeldRequest& held) { return !held.exchange.finished(); }));
 }
 
 void StandIn::releaseHeld() {

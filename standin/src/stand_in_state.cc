@@ -141,7 +141,8 @@ ordered_json StandInState::publishedJson() const {
   ordered_json list = ordered_json::array();
   for (const PublishedAvatar& p : publishedAvatars) {
     ordered_json updates = ordered_json::array();
-    for (const AvatarRequest& u : p.updates) updates.push_back({{"body", u.json}, {"headers", visibleHeaders(u.headers)}});
+    for (const AvatarRequest& u : p.updates)
+      updates.push_back({{"body", u.json}, {"headers", visibleHeaders(u.headers)}});
     list.push_back({{"id", p.id},
                     {"ownerId", p.ownerId},
                     {"create", {{"body", p.create.json}, {"headers", visibleHeaders(p.create.headers)}}},
@@ -169,9 +170,7 @@ ordered_json StandInState::snapshot() const {
           {"avatars", avatarList},
           {"uploads", runs},
           {"sessions",
-           {{"creator", creatorSessions.size()},
-            {"buyer", buyerSessions.size()},
-            {"vrchat", vrcSessions.size()}}}};
+           {{"creator", creatorSessions.size()}, {"buyer", buyerSessions.size()}, {"vrchat", vrcSessions.size()}}}};
 }
 
 }  // namespace vorn::standin

@@ -45,16 +45,18 @@ void onPutDone(GObject* source, GAsyncResult* result, gpointer data) {
       if (r.id == put->runId) run = &r;
     }
     if (error) {
-      put->exchange.replyJson(502, {{"uploaded", false}, {"error", std::string("storage unreachable: ") + error->message}});
+      put->exchange.replyJson(502,
+                              {{"uploaded", false}, {"error", std::string("storage unreachable: ") + error->message}});
     } else if (status != 200) {
       put->exchange.replyJson(502, {{"uploaded", false}, {"error", "storage answered " + std::to_string(status)}});
     } else {
       const char* etag = soup_message_headers_get_one(soup_message_get_response_headers(put->message), "ETag");
       if (run) run->relayed.push_back(put->type);
-      put->exchange.replyJson(200, {{"uploaded", true},
-                                    {"upload", {{"etag", etag ? ordered_json(etag) : ordered_json(nullptr)},
-                                                {"type", put->type},
-                                                {"size", put->size}}}});
+      put->exchange.replyJson(
+          200,
+          {{"uploaded", true},
+           {"upload",
+            {{"etag", etag ? ordered_json(etag) : ordered_json(nullptr)}, {"type", put->type}, {"size", put->size}}}});
     }
     put->exchange.resume();
   }

@@ -15,8 +15,8 @@ struct UploadRun {
   int64_t avatarRecordId = 0;
   std::string vrcAvatarId;
   std::string buyerId;
-  bool started = false;   // a "start" arrived since the last "finish"
-  bool finished = false;  // the run was closed
+  bool started = false;              // a "start" arrived since the last "finish"
+  bool finished = false;             // the run was closed
   std::vector<std::string> relayed;  // "type" of every part copied, in order
 };
 

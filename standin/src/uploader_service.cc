@@ -108,12 +108,11 @@ void UploaderService::avatarSummary(Exchange& ex, const std::string& text) {
   CodeRecord* code = state_.codeByText(text);
   AvatarRecord* avatar = code ? state_.avatarById(code->avatarId) : nullptr;
   if (!avatar) throw HttpError(404, "no such code");
-  ex.replyJson(200, {{"code", code->code},
-                     {"avatar",
-                      {{"id", avatar->id},
-                       {"name", avatar->name},
-                       {"creator", avatar->creator},
-                       {"platform", avatar->platform}}}});
+  ex.replyJson(
+      200,
+      {{"code", code->code},
+       {"avatar",
+        {{"id", avatar->id}, {"name", avatar->name}, {"creator", avatar->creator}, {"platform", avatar->platform}}}});
 }
 
 void UploaderService::uploadDetails(Exchange& ex, const std::string& text) {

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace vorn::standin {
 
@@ -20,15 +19,14 @@ struct StoredChunk {
 struct VrcFilePart {
   std::string md5;  // Base64, as declared
   int64_t size = 0;
-  bool multipart = false;      // started with part numbers
+  bool multipart = false;          // started with part numbers
   std::string status = "waiting";  // "waiting", then "complete"
-  std::string uploadToken;     // set by "start"; storage refuses other writes
+  std::string uploadToken;         // set by "start"; storage refuses other writes
   std::map<int, StoredChunk> chunks;
   std::string bytes;  // the assembled content once complete
 
   nlohmann::ordered_json toJson(const std::string& category) const {
-    return {{"category", category}, {"md5", md5},       {"sizeInBytes", size},
-            {"status", status},     {"uploadId", ""}};
+    return {{"category", category}, {"md5", md5}, {"sizeInBytes", size}, {"status", status}, {"uploadId", ""}};
   }
 };
 

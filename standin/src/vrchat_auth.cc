@@ -57,14 +57,9 @@ std::string VrchatAuth::authCookieOf(const std::string& header) {
 }
 
 ordered_json VrchatAuth::userJson(const VrcAccount& a) {
-  return {{"id", a.id},
-          {"username", a.username},
-          {"displayName", a.displayName},
-          {"bio", ""},
-          {"tags", a.tags},
-          {"twoFactorAuthEnabled", !a.twoFactorKind.empty()},
-          {"currentAvatar", ""},
-          {"state", "online"}};
+  return {{"id", a.id},          {"username", a.username}, {"displayName", a.displayName},
+          {"bio", ""},           {"tags", a.tags},         {"twoFactorAuthEnabled", !a.twoFactorKind.empty()},
+          {"currentAvatar", ""}, {"state", "online"}};
 }
 
 void VrchatAuth::currentUser(Exchange& ex) {

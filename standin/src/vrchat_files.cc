@@ -120,8 +120,8 @@ void VrchatFiles::start(Exchange& ex, VrcFileRecord& record, VrcFileVersion& ver
     query = "partNumber=" + std::to_string(number) + "&";
   }
   if (part.uploadToken.empty()) part.uploadToken = randomToken("");
-  const std::string url = addresses_.vrcRoot + "/storage/" + record.id + "/" + std::to_string(version.version) +
-                          "/" + word + "?" + query + "token=" + part.uploadToken;
+  const std::string url = addresses_.vrcRoot + "/storage/" + record.id + "/" + std::to_string(version.version) + "/" +
+                          word + "?" + query + "token=" + part.uploadToken;
   ex.replyJson(200, {{"url", url}});
 }
 
@@ -141,12 +141,14 @@ void VrchatFiles::finish(Exchange& ex, VrcFileRecord& record, VrcFileVersion& ve
     if (etags.size() != part.chunks.size()) throw HttpError(400, "\"etags\" do not match the uploaded parts");
     size_t i = 0;
     for (const auto& [number, chunk] : part.chunks) {
-      if (unquoted(etags[i++]) != unquoted(chunk.etag)) throw HttpError(400, "\"etags\" do not match the uploaded parts");
+      if (unquoted(etags[i++]) != unquoted(chunk.etag))
+        throw HttpError(400, "\"etags\" do not match the uploaded parts");
     }
   }
   std::string bytes;
   for (const auto& [number, chunk] : part.chunks) bytes += chunk.bytes;
-  if (static_cast<int64_t>(bytes.size()) != part.size) throw HttpError(400, "uploaded size differs from the declared size");
+  if (static_cast<int64_t>(bytes.size()) != part.size)
+    throw HttpError(400, "uploaded size differs from the declared size");
   if (md5Base64(bytes) != part.md5) throw HttpError(400, "uploaded content differs from the declared MD5");
   part.bytes = std::move(bytes);
   part.chunks.clear();
@@ -191,7 +193,8 @@ const VrcFilePart* VrchatFiles::partOfAddress(StandInState& state, const std::st
   const size_t second = tail.find('/');
   if (second == std::string::npos || tail.substr(second) != "/file") return nullptr;
   const std::string versionText = tail.substr(0, second);
-  if (versionText.empty() || versionText.size() > 6 || !std::all_of(versionText.begin(), versionText.end(), ::isdigit)) {
+  if (versionText.empty() || versionText.size() > 6 ||
+      !std::all_of(versionText.begin(), versionText.end(), ::isdigit)) {
     return nullptr;
   }
   VrcFileRecord* record = state.fileById(id);

@@ -22,7 +22,8 @@ void VrchatService::handle(Exchange& ex) {
   }
   if (rest[0] == "avatars" && rest.size() == 1 && m == "POST") return avatars_.create(ex, auth_.requireUser(ex));
   if (rest[0] == "avatars" && rest.size() == 2 && m == "GET") return avatars_.get(ex, auth_.requireUser(ex), rest[1]);
-  if (rest[0] == "avatars" && rest.size() == 2 && m == "PUT") return avatars_.update(ex, auth_.requireUser(ex), rest[1]);
+  if (rest[0] == "avatars" && rest.size() == 2 && m == "PUT")
+    return avatars_.update(ex, auth_.requireUser(ex), rest[1]);
   throw HttpError(404, "not found");
 }
 

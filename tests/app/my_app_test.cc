@@ -10,9 +10,9 @@
 #include "app/screens/link_upload_screen.h"
 #include "app/screens/main_screen.h"
 #include "engine/platform/gtk/platform.h"
+#include "support/console_lines.h"
 #include "support/pump.h"
 #include "support/test_environment.h"
-#include "support/console_lines.h"
 
 namespace vorn {
 namespace {

@@ -1,6 +1,5 @@
 // The guarded registration of the application-side plug-in halves.
 #include "app/plugin_registrant.h"
-#include "support/console_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "support/console_lines.h"
+
 namespace vorn {
 namespace {
 
 TEST(PluginRegistrantTest, AppPluginsInOrder) {
   std::vector<std::string> names;
   for (const auto& plugin : appPlugins()) names.push_back(plugin.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"deep links", "application version", "standard directories", "URL opener"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"deep links", "application version", "standard directories", "URL opener"}));
 }
 
 TEST(PluginRegistrantTest, AFailureIsReportedAndTheNextStillRegisters) {

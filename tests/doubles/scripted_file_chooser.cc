@@ -16,7 +16,8 @@ Task<std::optional<std::string>> ScriptedFileChooser::chooseDirectory(std::strin
   co_return nextAnswer();
 }
 
-Task<std::optional<std::string>> ScriptedFileChooser::chooseFile(std::string title, std::vector<std::string> extensions) {
+Task<std::optional<std::string>> ScriptedFileChooser::chooseFile(std::string title,
+                                                                 std::vector<std::string> extensions) {
   requests_.push_back({Request::Kind::file, std::move(title), std::move(extensions)});
   co_return nextAnswer();
 }

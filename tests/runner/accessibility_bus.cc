@@ -9,9 +9,9 @@ namespace {
 
 // Asks the session bus's org.a11y.Bus for the accessibility bus's address.
 std::string askAddress(GDBusConnection* session) {
-  GVariant* reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                                "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
-                                                G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
+  GVariant* reply =
+      g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+                                  G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 1000, nullptr, nullptr);
   if (reply == nullptr) return {};
   const gchar* address = nullptr;
   g_variant_get(reply, "(&s)", &address);
@@ -30,10 +30,11 @@ AccessibilityBus::AccessibilityBus(const std::string& sessionBusAddress) {
                     std::map<std::string, std::string>{{"DBUS_SESSION_BUS_ADDRESS", sessionBusAddress}},
                     std::vector<std::string>{"DISPLAY"});
   if (!launcher_->started()) return;
-  GDBusConnection* session = g_dbus_connection_new_for_address_sync(
-      sessionBusAddress.c_str(),
-      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT | G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, nullptr);
+  GDBusConnection* session =
+      g_dbus_connection_new_for_address_sync(sessionBusAddress.c_str(),
+                                             GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                             nullptr, nullptr, nullptr);
   if (session == nullptr) return;
   std::string address;
   pollUntil([&] { return !(address = askAddress(session)).empty(); });

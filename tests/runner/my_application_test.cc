@@ -1,6 +1,8 @@
 // MyApplication run inside the test process, so the window and the engine
 // project it made can be inspected: the arguments the engine receives, the
 // title bar and the size. The run uses a D-Bus session of the test's own.
+#include "my_application.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "engine/embedding/engine_view.h"
-#include "my_application.h"
 #include "private_session_bus.h"
 #include "support/test_environment.h"
 #include "vorn/build_settings.h"
@@ -81,10 +82,11 @@ gboolean inspect(gpointer data) {
       for (int tab = 0; tab < inspection->tabs; ++tab) {
         GtkWidget* focus = pressTab(window);
         seen.tabStops.push_back(focus);
-        seen.tabStopsInsideView = seen.tabStopsInsideView && focus != nullptr && focus != child &&
-                                  gtk_widget_is_ancestor(focus, child);
+        seen.tabStopsInsideView =
+            seen.tabStopsInsideView && focus != nullptr && focus != child && gtk_widget_is_ancestor(focus, child);
       }
-      char** arguments = vorn_engine_project_get_entrypoint_arguments(vorn_engine_view_get_project(VORN_ENGINE_VIEW(child)));
+      char** arguments =
+          vorn_engine_project_get_entrypoint_arguments(vorn_engine_view_get_project(VORN_ENGINE_VIEW(child)));
       for (char** argument = arguments; argument != nullptr && *argument != nullptr; ++argument) {
         seen.engineArguments.push_back(*argument);
       }

@@ -19,7 +19,8 @@ std::string configuration(PrivateSessionBus::Names names) {
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
-    )" + own + R"(
+    )" + own +
+         R"(
   </policy>
 </busconfig>
 )";
@@ -43,8 +44,8 @@ PrivateSessionBus::PrivateSessionBus(Names names) {
   g_file_set_contents(configPath_.c_str(), text.c_str(), static_cast<gssize>(text.size()), nullptr);
 
   const std::string configArgument = "--config-file=" + configPath_;
-  daemon_ = g_subprocess_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE), &error, "dbus-daemon",
-                             configArgument.c_str(), "--nofork", "--print-address=1", nullptr);
+  daemon_ = g_subprocess_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_SILENCE),
+                             &error, "dbus-daemon", configArgument.c_str(), "--nofork", "--print-address=1", nullptr);
   if (daemon_ == nullptr) {
     g_printerr("dbus-daemon: %s\n", error->message);
     g_error_free(error);

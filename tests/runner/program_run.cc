@@ -21,14 +21,15 @@ std::string readFile(const std::string& path) {
   return text;
 }
 
-ProgramRun::ProgramRun(const std::vector<std::string>& arguments,
-                       const std::map<std::string, std::string>& environment, const std::vector<std::string>& unset) {
+ProgramRun::ProgramRun(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& environment,
+                       const std::vector<std::string>& unset) {
   char* directory = g_dir_make_tmp("vorn-run-XXXXXX", nullptr);
   directory_ = directory != nullptr ? directory : "";
   g_free(directory);
 
   GSubprocessLauncher* launcher = g_subprocess_launcher_new(G_SUBPROCESS_FLAGS_NONE);
-  for (const auto& [name, value] : environment) g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
+  for (const auto& [name, value] : environment)
+    g_subprocess_launcher_setenv(launcher, name.c_str(), value.c_str(), TRUE);
   for (const std::string& name : unset) g_subprocess_launcher_unsetenv(launcher, name.c_str());
   g_subprocess_launcher_set_stdout_file_path(launcher, (directory_ + "/stdout").c_str());
   g_subprocess_launcher_set_stderr_file_path(launcher, (directory_ + "/stderr").c_str());

@@ -3,8 +3,8 @@
 // stand-in services' default addresses, asks the uploader service for the
 // code's avatar summary and reports the code and the answer's status on
 // standard output. The stand-in runs as its own program on those ports.
-#include <gtest/gtest.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -33,11 +33,10 @@ class QuickUploadProcessTest : public ::testing::Test {
     ASSERT_TRUE(g_file_test(standInProgram.c_str(), G_FILE_TEST_IS_EXECUTABLE))
         << standInProgram << " is missing: build the vorn-standin target";
     standIn_ = std::make_unique<ProgramRun>(
-        std::vector<std::string>{standInProgram, "--api-port", std::to_string(build::kStandinApiPort), "--vrc-port",
-                                 std::to_string(build::kStandinVrcPort), "--cdn-port",
-                                 std::to_string(build::kStandinCdnPort), "--site-port",
-                                 std::to_string(build::kStandinSitePort), "--control-port", "0", "--log-requests",
-                                 logPath_},
+        std::vector<std::string>{
+            standInProgram, "--api-port", std::to_string(build::kStandinApiPort), "--vrc-port",
+            std::to_string(build::kStandinVrcPort), "--cdn-port", std::to_string(build::kStandinCdnPort), "--site-port",
+            std::to_string(build::kStandinSitePort), "--control-port", "0", "--log-requests", logPath_},
         std::map<std::string, std::string>{});
     ASSERT_TRUE(standIn_->started());
     const bool ready = pollUntil([&] {

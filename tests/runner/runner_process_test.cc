@@ -1,19 +1,18 @@
 // The program as the user starts it: one window, one instance per session,
 // links forwarded to the running instance, a clear end when the session bus
 // is unreachable. Each test has a D-Bus session of its own.
-#include <gtest/gtest.h>
-
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "poll_until.h"
 #include "private_session_bus.h"
 #include "program_run.h"
-#include "watched_display.h"
-#include "poll_until.h"
 #include "support/test_environment.h"
+#include "watched_display.h"
 #include "x_windows.h"
 
 namespace vorn::test {
@@ -142,8 +141,9 @@ TEST_F(RunnerProcessTest, WithoutTheAppLibraryTheWindowOpensEmpty) {
     const auto windows = waitForWindowsOf(run.pid());
     ASSERT_EQ(windows.size(), 1u) << run.errors();
     EXPECT_EQ(windowName(windows[0]), "Vorn Uploader");
-    EXPECT_TRUE(pollUntil([&] { return run.errors().find("Could not load the application library") != std::string::npos; }))
-        << run.errors();
+    EXPECT_TRUE(pollUntil([&] {
+      return run.errors().find("Could not load the application library") != std::string::npos;
+    })) << run.errors();
     EXPECT_NE(run.errors().find(root + "/bin/../lib/libvorn_app.so: not found"), std::string::npos) << run.errors();
     EXPECT_EQ(visibleWindowsOf(run.pid()).size(), 1u) << "the program ended";
   }

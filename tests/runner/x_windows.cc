@@ -15,8 +15,8 @@ std::string run(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   char* out = nullptr;
   int status = 0;
-  if (!g_spawn_sync(nullptr, argv.data(), nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr, nullptr,
-                    &out, nullptr, &status, nullptr)) {
+  if (!g_spawn_sync(nullptr, argv.data(), nullptr, GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL),
+                    nullptr, nullptr, &out, nullptr, &status, nullptr)) {
     return {};
   }
   std::string text = out != nullptr ? out : "";

@@ -113,11 +113,11 @@ TEST_F(CreatorPortalTest, UploadedThumbnailReplacesTheCdnPicture) {
 
   auto upload = [&](const std::string& png) {
     const std::string boundary = "vornboundary";
-    const std::string body = "--" + boundary +
-                             "\r\nContent-Disposition: form-data; name=\"thumbnail\"\r\nContent-Type: image/png\r\n\r\n" +
-                             png + "\r\n--" + boundary + "--\r\n";
-    return client.send({"POST", api("/portal/upload/thumbnail/102"), auth(), body,
-                        "multipart/form-data; boundary=" + boundary});
+    const std::string body =
+        "--" + boundary + "\r\nContent-Disposition: form-data; name=\"thumbnail\"\r\nContent-Type: image/png\r\n\r\n" +
+        png + "\r\n--" + boundary + "--\r\n";
+    return client.send(
+        {"POST", api("/portal/upload/thumbnail/102"), auth(), body, "multipart/form-data; boundary=" + boundary});
   };
   const std::string replacement = asset_generator::thumbnailPng("New", 0x000000, 0xffffff);
   ASSERT_EQ(upload(replacement).status, 200);

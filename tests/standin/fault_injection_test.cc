@@ -156,8 +156,9 @@ TEST_F(StandInTest, ControlInterfaceSetsDelayFillsDiscoveryAndResets) {
   ASSERT_EQ(client.postJson(control + "/discovery", "{\"count\":250}").status, 200);
   const json listing = parse(client.get(api("/discover")));
   EXPECT_EQ(listing.size(), 6u + 250u);
-  EXPECT_EQ(client.get(standIn.cdnBase() + "/uploader/avatar/" + std::to_string(listing.back()["id"].get<int>()) +
-                       "/thumbnail.png")
+  EXPECT_EQ(client
+                .get(standIn.cdnBase() + "/uploader/avatar/" + std::to_string(listing.back()["id"].get<int>()) +
+                     "/thumbnail.png")
                 .status,
             200);
 

@@ -41,8 +41,8 @@ HttpReply HttpTestClient::send(const HttpRequest& request) {
   for (const auto& [name, value] : request.headers) soup_message_headers_replace(headers, name.c_str(), value.c_str());
   if (!request.body.empty() || !request.contentType.empty()) {
     GBytes* bytes = g_bytes_new(request.body.data(), request.body.size());
-    soup_message_set_request_body_from_bytes(message, request.contentType.empty() ? nullptr : request.contentType.c_str(),
-                                             bytes);
+    soup_message_set_request_body_from_bytes(
+        message, request.contentType.empty() ? nullptr : request.contentType.c_str(), bytes);
     g_bytes_unref(bytes);
   }
   Pending pending;

@@ -11,7 +11,7 @@
 namespace vorn::standin::test {
 
 struct HttpReply {
-  int status = 0;  // 0 when the request failed in transport
+  int status = 0;                              // 0 when the request failed in transport
   std::map<std::string, std::string> headers;  // lower-case names
   std::string body;
   std::string transportError;

@@ -115,9 +115,9 @@ TEST_F(MalformedRequests, AnswerFourHundredsWithAJsonError) {
 }
 
 TEST_F(MalformedRequests, FileVersionsRefuseDigestsAndSizesThatCannotBeRight) {
-  HttpReply created = client.send({"POST", vrc("/file"), vrcHeaders(buyer),
-                                   "{\"name\":\"x\",\"mimeType\":\"image/png\",\"extension\":\".png\"}",
-                                   "application/json"});
+  HttpReply created =
+      client.send({"POST", vrc("/file"), vrcHeaders(buyer),
+                   "{\"name\":\"x\",\"mimeType\":\"image/png\",\"extension\":\".png\"}", "application/json"});
   ASSERT_EQ(created.status, 200);
   const std::string id = parse(created)["id"];
   const std::string md5 = "1B2M2Y8AsgTpgAmY7PhCfg==";

@@ -52,8 +52,8 @@ class PublishProtocol : public StandInTest, public ::testing::WithParamInterface
   }
 
   HttpReply relay(const std::string& avatarId, const json& command) {
-    return client.send({"POST", api("/upload/" + avatarId), {{"x-api-session", buyer.session}}, command.dump(),
-                        "application/json"});
+    return client.send(
+        {"POST", api("/upload/" + avatarId), {{"x-api-session", buyer.session}}, command.dump(), "application/json"});
   }
 
   std::string createFile(const std::string& name, bool image, const json& file, const json& signature) {
@@ -110,9 +110,11 @@ class PublishProtocol : public StandInTest, public ::testing::WithParamInterface
 
 TEST_P(PublishProtocol, StoresTheCreatorsPartsAndMarksTheCodeUsed) {
   const PublishCase& c = GetParam();
-  HttpReply detailsReply =
-      client.send({"POST", api(std::string("/code/upload/") + c.code + "/start"), {{"x-api-session", buyer.session}},
-                   "", "application/json"});
+  HttpReply detailsReply = client.send({"POST",
+                                        api(std::string("/code/upload/") + c.code + "/start"),
+                                        {{"x-api-session", buyer.session}},
+                                        "",
+                                        "application/json"});
   ASSERT_EQ(detailsReply.status, 200) << detailsReply.body;
   const json upload = parse(detailsReply)["upload"];
   const json avatar = upload["avatar"];
@@ -134,8 +136,8 @@ TEST_P(PublishProtocol, StoresTheCreatorsPartsAndMarksTheCodeUsed) {
 
   std::string pc, android;
   if (c.pc) {
-    pc = createFile("Avatar - " + name + " - Asset Bundle - " + unity + "_1_standalone_Release", false,
-                    upload["asset"], upload["asset_signature"]);
+    pc = createFile("Avatar - " + name + " - Asset Bundle - " + unity + "_1_standalone_Release", false, upload["asset"],
+                    upload["asset_signature"]);
     sendPart(avatarId, pc, "file", true, "avatar", true, std::nullopt);
     sendPart(avatarId, pc, "signature", false, "asset-signature", true,
              c.platform == 0 ? std::optional<int64_t>(uploadId) : std::nullopt);
@@ -166,10 +168,8 @@ TEST_P(PublishProtocol, StoresTheCreatorsPartsAndMarksTheCodeUsed) {
   HttpReply created = vrcJson("POST", "/avatars", create.dump(), platformHeader);
   ASSERT_EQ(created.status, 200) << created.body;
   if (c.platform == 2) {
-    const json update = {{"assetUrl", fileAddress(android)},
-                         {"platform", "android"},
-                         {"unityVersion", unity},
-                         {"assetVersion", 2}};
+    const json update = {
+        {"assetUrl", fileAddress(android)}, {"platform", "android"}, {"unityVersion", unity}, {"assetVersion", 2}};
     HttpReply updated = vrcJson("PUT", "/avatars/" + avatarId, update.dump(), {{"platform", "android"}});
     ASSERT_EQ(updated.status, 200) << updated.body;
   }
@@ -227,8 +227,11 @@ TEST_P(PublishProtocol, StoresTheCreatorsPartsAndMarksTheCodeUsed) {
   EXPECT_TRUE(listed);
 
   // A used code gives no second run.
-  HttpReply again = client.send({"POST", api(std::string("/code/upload/") + c.code + "/start"),
-                                 {{"x-api-session", buyer.session}}, "", "application/json"});
+  HttpReply again = client.send({"POST",
+                                 api(std::string("/code/upload/") + c.code + "/start"),
+                                 {{"x-api-session", buyer.session}},
+                                 "",
+                                 "application/json"});
   EXPECT_EQ(again.status, 409);
 }
 
@@ -243,8 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Platforms, PublishProtocol,
 class PublishChecks : public PublishProtocol {};
 
 TEST_F(PublishChecks, FinishRefusesMismatchedEtagsSizesAndMissingUploads) {
-  HttpReply details = client.send({"POST", api("/code/upload/AURO-REDM-0002/start"),
-                                   {{"x-api-session", buyer.session}}, "", "application/json"});
+  HttpReply details = client.send(
+      {"POST", api("/code/upload/AURO-REDM-0002/start"), {{"x-api-session", buyer.session}}, "", "application/json"});
   ASSERT_EQ(details.status, 200);
   const json upload = parse(details)["upload"];
   const std::string avatarId = upload["avatar"]["id"].get<std::string>();
@@ -258,8 +261,7 @@ TEST_F(PublishChecks, FinishRefusesMismatchedEtagsSizesAndMissingUploads) {
   EXPECT_EQ(vrcJson("PUT", "/file/" + liar + "/1/file/finish", json({{"etags", {"\"x\""}}}).dump()).status, 400)
       << "finish before any upload";
   relay(avatarId, {{"method", "start"}});
-  HttpReply uploaded =
-      relay(avatarId, {{"method", "upload"}, {"url", parse(started)["url"]}, {"type", "avatar"}});
+  HttpReply uploaded = relay(avatarId, {{"method", "upload"}, {"url", parse(started)["url"]}, {"type", "avatar"}});
   ASSERT_EQ(uploaded.status, 200) << uploaded.body;
   const std::string etag = parse(uploaded)["upload"]["etag"].get<std::string>();
   EXPECT_EQ(vrcJson("PUT", "/file/" + liar + "/1/file/finish", json({{"etags", {"\"0000\""}}}).dump()).status, 400);
@@ -273,15 +275,24 @@ TEST_F(PublishChecks, FinishRefusesMismatchedEtagsSizesAndMissingUploads) {
   EXPECT_EQ(vrcJson("PUT", "/file/" + liar + "/1/signature/start?partNumber=1", "").status, 400);
 
   // Storage refuses an address that no start handed out.
-  HttpReply forged = client.send({"PUT", standIn.addresses().vrcRoot + "/storage/" + picture + "/1/file?token=forged",
-                                  {}, "bytes", "application/octet-stream"});
+  HttpReply forged = client.send({"PUT",
+                                  standIn.addresses().vrcRoot + "/storage/" + picture + "/1/file?token=forged",
+                                  {},
+                                  "bytes",
+                                  "application/octet-stream"});
   EXPECT_EQ(forged.status, 403);
 
   // An avatar may only point at finished files.
-  json create = {{"id", avatarId},           {"name", "x"},           {"description", "d"},
+  json create = {{"id", avatarId},
+                 {"name", "x"},
+                 {"description", "d"},
                  {"imageUrl", standIn.vrcApiBase() + "/file/" + picture + "/1/file"},
-                 {"releaseStatus", "private"}, {"assetVersion", 1},     {"authorName", buyer.user["displayName"]},
-                 {"authorId", buyer.user["id"]}, {"unityVersion", "u"}, {"tags", json::array()},
+                 {"releaseStatus", "private"},
+                 {"assetVersion", 1},
+                 {"authorName", buyer.user["displayName"]},
+                 {"authorId", buyer.user["id"]},
+                 {"unityVersion", "u"},
+                 {"tags", json::array()},
                  {"assetUrl", standIn.vrcApiBase() + "/file/" + liar + "/1/file"},
                  {"platform", "standalonewindows"}};
   EXPECT_EQ(vrcJson("POST", "/avatars", create.dump()).status, 400);
@@ -295,8 +306,8 @@ TEST_F(PublishChecks, PartsRelayedAfterTheClosingFinishStillGoThrough) {
   ASSERT_NE(record, nullptr);
   record->parts["android"] = "android bundle bytes";
   record->parts["android_signature"] = "android signature bytes";
-  HttpReply details = client.send({"POST", api("/code/upload/AURO-REDM-0002/start"),
-                                   {{"x-api-session", buyer.session}}, "", "application/json"});
+  HttpReply details = client.send(
+      {"POST", api("/code/upload/AURO-REDM-0002/start"), {{"x-api-session", buyer.session}}, "", "application/json"});
   ASSERT_EQ(details.status, 200) << details.body;
   const json upload = parse(details)["upload"];
   ASSERT_TRUE(upload.contains("android"));
@@ -318,8 +329,8 @@ TEST_F(PublishChecks, PartsRelayedAfterTheClosingFinishStillGoThrough) {
 }
 
 TEST_F(PublishChecks, RelayRefusesOtherBuyersUnknownTypesAndForeignAddresses) {
-  HttpReply details = client.send({"POST", api("/code/upload/AURO-REDM-0002/start"),
-                                   {{"x-api-session", buyer.session}}, "", "application/json"});
+  HttpReply details = client.send(
+      {"POST", api("/code/upload/AURO-REDM-0002/start"), {{"x-api-session", buyer.session}}, "", "application/json"});
   ASSERT_EQ(details.status, 200);
   const std::string avatarId = parse(details)["upload"]["avatar"]["id"].get<std::string>();
   ASSERT_EQ(relay(avatarId, {{"method", "start"}}).status, 200);
@@ -345,8 +356,11 @@ TEST_F(PublishChecks, RelayRefusesOtherBuyersUnknownTypesAndForeignAddresses) {
 
   // Another buyer cannot drive this run.
   Buyer other = signInBuyer("buyer-totp", "buyer-pass-3", "654321");
-  HttpReply foreign = client.send({"POST", api("/upload/" + avatarId), {{"x-api-session", other.session}},
-                                   json({{"method", "start"}}).dump(), "application/json"});
+  HttpReply foreign = client.send({"POST",
+                                   api("/upload/" + avatarId),
+                                   {{"x-api-session", other.session}},
+                                   json({{"method", "start"}}).dump(),
+                                   "application/json"});
   EXPECT_EQ(foreign.status, 403);
 }
 

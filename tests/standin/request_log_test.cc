@@ -1,8 +1,7 @@
 // The request log: one JSON line per request, secrets replaced.
-#include <gtest/gtest.h>
-
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 
@@ -24,10 +23,21 @@ TEST(RequestLogLine, RedactsEverySecretItCarries) {
       {{"api", "POST", "/codes", "", {{"x-api-session", "bs_abc"}}, "", 0}, "bs_abc"},
       {{"api", "GET", "/account", "session=cs_abc", {}, "", 0}, "cs_abc"},
       {{"api", "GET", "/generate/vk_key/101", "", {}, "", 0}, "vk_key"},
-      {{"api", "POST", "/login", "", {{"content-type", "application/json"}}, "{\"username\":\"u\",\"password\":\"pw1\"}", 35},
+      {{"api",
+        "POST",
+        "/login",
+        "",
+        {{"content-type", "application/json"}},
+        "{\"username\":\"u\",\"password\":\"pw1\"}",
+        35},
        "pw1"},
-      {{"vrc", "POST", "/api/1/auth/twofactorauth/emailotp/verify", "",
-        {{"content-type", "application/x-www-form-urlencoded"}}, "code=123456", 11},
+      {{"vrc",
+        "POST",
+        "/api/1/auth/twofactorauth/emailotp/verify",
+        "",
+        {{"content-type", "application/x-www-form-urlencoded"}},
+        "code=123456",
+        11},
        "123456"},
   };
   for (const Case& c : cases) {

@@ -104,8 +104,12 @@ TEST_F(SessionChecks, RedeemingBindsFreeCodesAndRefusesTakenOnes) {
   EXPECT_EQ(redeem(second, "NO-SUCH-CODE"), 404);
 
   // Only the owner may start a publish run of a code.
-  EXPECT_EQ(client.send({"POST", api("/code/upload/AURO-FREE-0001/start"), {{"x-api-session", second.session}}, "",
-                         "application/json"})
+  EXPECT_EQ(client
+                .send({"POST",
+                       api("/code/upload/AURO-FREE-0001/start"),
+                       {{"x-api-session", second.session}},
+                       "",
+                       "application/json"})
                 .status,
             403);
 }

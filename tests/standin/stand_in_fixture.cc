@@ -25,8 +25,8 @@ void StandInTest::SetUp() {
 
 Buyer StandInTest::signInBuyer(const std::string& username, const std::string& password, const std::string& code) {
   Buyer buyer;
-  HttpReply first = client.get(vrc("/auth/user"),
-                               {{"User-Agent", kUserAgent}, {"Authorization", basicAuth(username, password)}});
+  HttpReply first =
+      client.get(vrc("/auth/user"), {{"User-Agent", kUserAgent}, {"Authorization", basicAuth(username, password)}});
   EXPECT_EQ(first.status, 200) << first.body;
   buyer.cookie = first.header("set-cookie");
   EXPECT_FALSE(buyer.cookie.empty());
@@ -53,8 +53,8 @@ Buyer StandInTest::signInBuyer(const std::string& username, const std::string& p
 }
 
 std::string StandInTest::signInCreator() {
-  HttpReply reply = client.postJson(
-      api("/login"), nlohmann::json({{"username", kCreator}, {"password", kCreatorPassword}}).dump());
+  HttpReply reply =
+      client.postJson(api("/login"), nlohmann::json({{"username", kCreator}, {"password", kCreatorPassword}}).dump());
   EXPECT_EQ(reply.status, 200) << reply.body;
   return parse(reply).value("session", "");
 }

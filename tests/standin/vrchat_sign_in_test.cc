@@ -61,13 +61,14 @@ TEST_P(TwoFactorSignIn, CookieWorksOnlyAfterTheRightCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TwoFactorSignIn,
-                         ::testing::Values(TwoFactorCase{"buyer-email", "buyer-pass-1", "emailOtp", "emailotp", "123456"},
+                         ::testing::Values(TwoFactorCase{"buyer-email", "buyer-pass-1", "emailOtp", "emailotp",
+                                                         "123456"},
                                            TwoFactorCase{"buyer-totp", "buyer-pass-3", "totp", "totp", "654321"}),
                          [](const auto& info) { return std::string(info.param.pathKind); });
 
 TEST_F(StandInTest, AccountWithoutTwoFactorGetsItsRecordAtOnceWithoutThePermissionTag) {
-  HttpReply reply = client.get(vrc("/auth/user"),
-                               {{"User-Agent", kUserAgent}, {"Authorization", basicAuth("buyer-notag", "buyer-pass-2")}});
+  HttpReply reply = client.get(
+      vrc("/auth/user"), {{"User-Agent", kUserAgent}, {"Authorization", basicAuth("buyer-notag", "buyer-pass-2")}});
   ASSERT_EQ(reply.status, 200);
   EXPECT_FALSE(reply.header("set-cookie").empty());
   const json record = parse(reply);

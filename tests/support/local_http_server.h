@@ -23,8 +23,8 @@ namespace vorn::test {
 
 struct ReceivedRequest {
   std::string method;
-  std::string path;   // decoded by libsoup: "%2F" on the wire reads "/" here
-  std::string query;  // without "?"; empty if none
+  std::string path;                                          // decoded by libsoup: "%2F" on the wire reads "/" here
+  std::string query;                                         // without "?"; empty if none
   std::vector<std::pair<std::string, std::string>> headers;  // every line, in order
   std::string body;
 

@@ -14,7 +14,9 @@ SessionTraffic::~SessionTraffic() {
   g_object_unref(session_);
 }
 
-void SessionTraffic::onQueued(SoupSession*, SoupMessage*, gpointer self) { ++static_cast<SessionTraffic*>(self)->queued_; }
+void SessionTraffic::onQueued(SoupSession*, SoupMessage*, gpointer self) {
+  ++static_cast<SessionTraffic*>(self)->queued_;
+}
 
 void SessionTraffic::onUnqueued(SoupSession*, SoupMessage*, gpointer self) {
   auto* traffic = static_cast<SessionTraffic*>(self);

@@ -38,7 +38,7 @@ class SkipPolicy : public ::testing::EmptyTestEventListener {
 
 const std::vector<std::string>& allowedSkipReasons() {
   static const std::vector<std::string> reasons = {
-      "needs a display",                           // run outside scripts/with-session.sh
+      "needs a display",                            // run outside scripts/with-session.sh
       "the sanitizer has an allocator of its own",  // memory and heap-policy tests, sanitizer build
   };
   return reasons;

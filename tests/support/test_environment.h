@@ -19,7 +19,7 @@ std::string binaryPath(const std::string& relative);
 }  // namespace vorn::test
 
 // Skips a test that needs a display when none is there.
-#define VORN_REQUIRE_DISPLAY()                                             \
-  do {                                                                     \
-    if (!::vorn::test::hasDisplay()) GTEST_SKIP() << "needs a display";    \
+#define VORN_REQUIRE_DISPLAY()                                          \
+  do {                                                                  \
+    if (!::vorn::test::hasDisplay()) GTEST_SKIP() << "needs a display"; \
   } while (0)

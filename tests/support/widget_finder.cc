@@ -125,7 +125,8 @@ void sendKey(Gtk::Window& window, guint keyval, GdkModifierType modifiers) {
   GdkKeymapKey* keys = nullptr;
   gint keyCount = 0;
   guint16 keycode = 0;
-  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &keyCount) && keyCount > 0) {
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(display), keyval, &keys, &keyCount) &&
+      keyCount > 0) {
     keycode = static_cast<guint16>(keys[0].keycode);
   }
   g_free(keys);

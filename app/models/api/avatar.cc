@@ -79,10 +79,14 @@ engine::Json Avatar::toJson() const {
   for (const auto& [store, list] : variants.entries()) variantsJson[store] = list;
   engine::Json tagsJson = engine::Json::array();
   for (AvatarTags tag : tags) tagsJson.push_back(tagText(tag));
-  return {{"id", id},         {"name", name},
-          {"shopify", shopify}, {"gumroad", gumroad},
-          {"jinxxy", jinxxy},   {"url", url},
-          {"platform", platformIndex(platform)}, {"variants", variantsJson},
+  return {{"id", id},
+          {"name", name},
+          {"shopify", shopify},
+          {"gumroad", gumroad},
+          {"jinxxy", jinxxy},
+          {"url", url},
+          {"platform", platformIndex(platform)},
+          {"variants", variantsJson},
           {"tags", tagsJson}};
 }
 
@@ -155,7 +159,8 @@ std::vector<Avatar::DiscoveryEntry> Avatar::readListing(std::string_view text) {
     const engine::Json& object = entry.value();
     if (!object.is_object()) throw engine::JsonError(entry.path() + " is not an object");
     DiscoveryEntry read;
-    if (auto name = object.find("name"); name != object.end() && name->is_string()) read.name = name->get<std::string>();
+    if (auto name = object.find("name"); name != object.end() && name->is_string())
+      read.name = name->get<std::string>();
     if (auto id = object.find("id"); id != object.end()) read.id = wholeNumber(*id);
     if (auto url = object.find("url"); url != object.end() && url->is_string()) read.url = url->get<std::string>();
     return read;

@@ -12,9 +12,8 @@ namespace vorn {
 enum class AvatarTags { empty, nsfw, adultThemes, graphicViolence, gore, horror };
 
 // Every tag a creator can choose, in index order (`empty` is not one).
-inline constexpr std::array<AvatarTags, 5> kChoosableTags = {AvatarTags::nsfw, AvatarTags::adultThemes,
-                                                             AvatarTags::graphicViolence, AvatarTags::gore,
-                                                             AvatarTags::horror};
+inline constexpr std::array<AvatarTags, 5> kChoosableTags = {
+    AvatarTags::nsfw, AvatarTags::adultThemes, AvatarTags::graphicViolence, AvatarTags::gore, AvatarTags::horror};
 
 // The text of a tag in the service's JSON ("content_gore"); "" for `empty`.
 std::string tagText(AvatarTags tag);

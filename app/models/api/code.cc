@@ -64,8 +64,7 @@ engine::Task<bool> sendToggle(std::int64_t id, bool use) {
 }
 
 engine::Task<bool> sendResetAvatar(std::int64_t avatarId) {
-  const engine::HttpResponse response =
-      co_await engine::HttpClient::shared().send(resetAvatarCodeRequest(avatarId));
+  const engine::HttpResponse response = co_await engine::HttpClient::shared().send(resetAvatarCodeRequest(avatarId));
   co_return response.status == 200;
 }
 
@@ -111,8 +110,8 @@ AvatarCodeList AvatarCodeList::fromJson(const engine::JsonReader& json) {
 }
 
 std::vector<std::shared_ptr<AvatarCodeList>> AvatarCodeList::fromJsonList(std::string_view text) {
-  return engine::readJsonList(text,
-      [](const engine::JsonReader& element) { return std::make_shared<AvatarCodeList>(fromJson(element)); });
+  return engine::readJsonList(
+      text, [](const engine::JsonReader& element) { return std::make_shared<AvatarCodeList>(fromJson(element)); });
 }
 
 engine::Task<std::vector<std::shared_ptr<AvatarCodeList>>> Code::getCodes(std::int64_t limit) {

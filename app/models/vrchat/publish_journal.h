@@ -46,17 +46,17 @@ struct PublishJournal {
   };
 
   std::string codeDigest;            // PublishJournals::digestOf the code
-  std::string accountId;            // the VRChat user the code is published to
+  std::string accountId;             // the VRChat user the code is published to
   std::int64_t avatarRecordId = -1;  // the creator's record, for the thumbnail
   VrcAvatar avatar;
   std::int64_t uploadId = 0;
   FileEntry thumbnail;
   std::optional<FileEntry> pcBundle;       // present when the details carry one
   std::optional<FileEntry> androidBundle;  // present when the details carry one
-  bool spendSent = false;       // the relay's spending "finish" may have gone out
-  bool spent = false;           // ... and the service answered it
-  bool avatarCreated = false;   // VRChat holds the avatar record
-  bool androidApplied = false;  // ... with its Android bundle (Multiplatform)
+  bool spendSent = false;                  // the relay's spending "finish" may have gone out
+  bool spent = false;                      // ... and the service answered it
+  bool avatarCreated = false;              // VRChat holds the avatar record
+  bool androidApplied = false;             // ... with its Android bundle (Multiplatform)
 
   engine::Json toJson() const;
   // Strict; throws engine::JsonError on anything it does not know,

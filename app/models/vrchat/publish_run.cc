@@ -190,10 +190,11 @@ engine::Task<std::optional<std::string>> PublishRun::finishFromJournal() {
   // A signature the relay copied but VRChat never finished (the run
   // stopped right after the spending step). A refusal is let be: VRChat
   // may have finished it before, and the avatar record tells.
-  for (auto [entry, file] : {std::pair{&journal_.thumbnail, &thumbnail_},
-                             std::pair{journal_.pcBundle ? &*journal_.pcBundle : nullptr, pcBundle_ ? &*pcBundle_ : nullptr},
-                             std::pair{journal_.androidBundle ? &*journal_.androidBundle : nullptr,
-                                       androidBundle_ ? &*androidBundle_ : nullptr}}) {
+  for (auto [entry, file] :
+       {std::pair{&journal_.thumbnail, &thumbnail_},
+        std::pair{journal_.pcBundle ? &*journal_.pcBundle : nullptr, pcBundle_ ? &*pcBundle_ : nullptr},
+        std::pair{journal_.androidBundle ? &*journal_.androidBundle : nullptr,
+                  androidBundle_ ? &*androidBundle_ : nullptr}}) {
     if (entry == nullptr || !entry->fileId || !entry->signatureRelayed || entry->signatureFinished) continue;
     ++requestsPlanned_;
     onError(kAvatarFailed);

@@ -69,8 +69,8 @@ engine::HttpRequest detailsRequest(const std::string& code) {
                                    VrcUser::instance().serviceHeaders());
 }
 
-engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar,
-                          S3UploadType command, VornUploadType type) {
+engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar, S3UploadType command,
+                          VornUploadType type) {
   switch (command) {
     case S3UploadType::start:
       return {{"method", "start"}};
@@ -91,10 +91,9 @@ engine::Json relayCommand(std::int64_t uploadId, const std::string& url, const V
 
 engine::HttpRequest relayRequest(std::int64_t uploadId, const std::string& url, const VrcAvatar& avatar,
                                  S3UploadType command, VornUploadType type) {
-  engine::HttpRequest request =
-      engine::HttpRequest::post(settings().apiBase + "/upload/" + engine::encodePathSegment(avatar.id),
-                                VrcUser::instance().serviceHeaders(),
-                                jsonBody(relayCommand(uploadId, url, avatar, command, type)));
+  engine::HttpRequest request = engine::HttpRequest::post(
+      settings().apiBase + "/upload/" + engine::encodePathSegment(avatar.id), VrcUser::instance().serviceHeaders(),
+      jsonBody(relayCommand(uploadId, url, avatar, command, type)));
   // The service answers only after the copy: a long silence is expected.
   request.idleLimit = settings().relayIdleLimit;
   request.totalLimit = settings().relayTotalLimit;
@@ -250,8 +249,7 @@ engine::Task<std::optional<engine::Json>> UploadAvatar::upload(std::int64_t uplo
 }
 
 engine::Task<bool> UploadAvatar::createAvatar(const VrcAvatar& avatar, const std::optional<VrcFile>& pcBundle,
-                                              const VrcFile& thumbnail,
-                                              const std::optional<VrcFile>& androidBundle) {
+                                              const VrcFile& thumbnail, const std::optional<VrcFile>& androidBundle) {
   co_return co_await createAvatarStatus(avatar, pcBundle, thumbnail, androidBundle) == 200;
 }
 

@@ -56,7 +56,7 @@ class UploadAvatar {
   static engine::Task<bool> createFileVersion(const VrcFile& file);
   // PUT ".../start"; the storage address ("url") for that part's bytes.
   static engine::Task<std::optional<std::string>> startUpload(const VrcFile& file, UploadType type,
-                                                             std::optional<int> partNumber = std::nullopt);
+                                                              std::optional<int> partNumber = std::nullopt);
   // PUT ".../finish", with {"etags": [...]} when etags are given and no
   // body at all otherwise.
   static engine::Task<bool> finishUpload(const VrcFile& file, UploadType type,

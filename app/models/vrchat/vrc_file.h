@@ -41,8 +41,7 @@ class VrcFile {
 
   // Reads "size" and "md5" of the file part and of the signature part;
   // throws engine::JsonError naming a missing or ill-typed one.
-  static VrcFile fromJson(const engine::JsonReader& file, const engine::JsonReader& signature,
-                          FileExtension extension);
+  static VrcFile fromJson(const engine::JsonReader& file, const engine::JsonReader& signature, FileExtension extension);
 
   // The record's id; throws std::logic_error while the record was never
   // created, so no request goes out with a made-up address.

@@ -42,9 +42,8 @@ void setStatusText(Gtk::Label& label, const std::string& text, const char* colou
 ProfileCreatorScreen::ProfileCreatorScreen()
     : column_(Gtk::ORIENTATION_VERTICAL),
       appBar_("Creator Login"),
-      login_(tasks(), [this](std::string username, std::string password) {
-        return signIn(std::move(username), std::move(password));
-      }),
+      login_(tasks(), [this](std::string username,
+                             std::string password) { return signIn(std::move(username), std::move(password)); }),
       details_(Gtk::ORIENTATION_VERTICAL, 12),
       username_("Username"),
       email_("Email"),
@@ -100,9 +99,9 @@ ProfileCreatorScreen::ProfileCreatorScreen()
   details_.set_valign(Gtk::ALIGN_CENTER);
   details_.set_margin_top(24);
   details_.set_margin_bottom(engine::kFloatingButtonClearance);  // room for the floating button
-  for (Gtk::Widget* item : std::initializer_list<Gtk::Widget*>{&licence_, &registered_, &username_, &email_, &apiKey_,
-                                                               &gumroad_, &shopify_, &chargeRow_, &gumroadProducts_,
-                                                               &logout_}) {
+  for (Gtk::Widget* item :
+       std::initializer_list<Gtk::Widget*>{&licence_, &registered_, &username_, &email_, &apiKey_, &gumroad_, &shopify_,
+                                           &chargeRow_, &gumroadProducts_, &logout_}) {
     details_.pack_start(*item, Gtk::PACK_SHRINK);
   }
   scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
@@ -245,8 +244,8 @@ engine::Task<void> ProfileCreatorScreen::showSaveOutcome(engine::Operation<bool>
   engine::BottomSheetOptions options;
   options.closeOnTap = true;
   options.height = 60;
-  navigator()->showBottomSheet(std::make_unique<engine::AlertDialog>("", saved ? "Saved" : "Could not save your changes"),
-                               options);
+  navigator()->showBottomSheet(
+      std::make_unique<engine::AlertDialog>("", saved ? "Saved" : "Could not save your changes"), options);
 }
 
 }  // namespace vorn

@@ -15,9 +15,8 @@ namespace vorn {
 ProfileUserScreen::ProfileUserScreen()
     : root_(Gtk::ORIENTATION_VERTICAL),
       appBar_("VrChat Login"),
-      login_(tasks(), [this](std::string username, std::string password) {
-        return signIn(std::move(username), std::move(password));
-      }),
+      login_(tasks(), [this](std::string username,
+                             std::string password) { return signIn(std::move(username), std::move(password)); }),
       userInfo_(Gtk::ORIENTATION_VERTICAL, 16) {
   engine::styleElevatedButton(logout_, "Logout");
   // Not waited for: the page follows VrcUser's announcement.

@@ -19,9 +19,9 @@ Gtk::Window* activeWindow() {
 
 Glib::RefPtr<Gtk::FileChooserNative> makeDialog(const std::string& title, Gtk::FileChooserAction action) {
   Gtk::Window* parent = activeWindow();
-  Glib::RefPtr<Gtk::FileChooserNative> dialog =
-      parent != nullptr ? Gtk::FileChooserNative::create(title, *parent, action)
-                        : Gtk::FileChooserNative::create(title, action);
+  Glib::RefPtr<Gtk::FileChooserNative> dialog = parent != nullptr
+                                                    ? Gtk::FileChooserNative::create(title, *parent, action)
+                                                    : Gtk::FileChooserNative::create(title, action);
   dialog->set_modal(true);
   dialog->set_local_only(true);
   dialog->set_select_multiple(false);

@@ -4,15 +4,15 @@
 // as its first frame draws it ("-first") and once it has settled. It checks
 // nothing by itself; scripts/page-gallery.sh runs it (it is disabled in
 // ordinary runs) in a desktop-like session and says where the pictures are.
-#include <gtest/gtest.h>
 #include <glibmm/main.h>
+#include <gtest/gtest.h>
 #include <gtkmm/settings.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +66,8 @@ class PageGallery : public ScreenTest {
   void openWindow(Size size, bool dark) {
     Gtk::Settings::get_default()->property_gtk_application_prefer_dark_theme() = dark;
     engine::ThemeManager::instance().stop();
-    engine::ThemeManager::instance().start(GlobalTheme::seedColor, engine::BrightnessSource::Options{.usePortal = false});
+    engine::ThemeManager::instance().start(GlobalTheme::seedColor,
+                                           engine::BrightnessSource::Options{.usePortal = false});
     restart();
     newWindow();
     window().resize(size.width, size.height);
@@ -91,8 +92,8 @@ class PageGallery : public ScreenTest {
     drainPending();
     bool painted = false;
     GdkFrameClock* clock = gtk_widget_get_frame_clock(GTK_WIDGET(window().gobj()));
-    const gulong watch = g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* seen) { *seen = true; }),
-                                                  &painted);
+    const gulong watch =
+        g_signal_connect_swapped(clock, "after-paint", G_CALLBACK(+[](bool* seen) { *seen = true; }), &painted);
     open();
     const bool drawn = runUntil([&] { return painted; });
     g_signal_handler_disconnect(clock, watch);
@@ -106,15 +107,15 @@ class PageGallery : public ScreenTest {
   // cut off is cut off here too.
   void save(const std::string& name, Size size, bool dark) {
     GdkWindow* shown = gtk_widget_get_window(GTK_WIDGET(window().gobj()));
-    GdkPixbuf* pixels = gdk_pixbuf_get_from_window(shown, 0, 0, window().get_allocated_width(),
-                                                   window().get_allocated_height());
+    GdkPixbuf* pixels =
+        gdk_pixbuf_get_from_window(shown, 0, 0, window().get_allocated_width(), window().get_allocated_height());
     ASSERT_NE(pixels, nullptr);
-    const std::string file = folder_ + "/" + name + "-" + (dark ? "dark" : "light") + "-" +
-                             std::to_string(size.width) + "x" + std::to_string(size.height) + ".png";
+    const std::string file = folder_ + "/" + name + "-" + (dark ? "dark" : "light") + "-" + std::to_string(size.width) +
+                             "x" + std::to_string(size.height) + ".png";
     gdk_pixbuf_save(pixels, file.c_str(), "png", nullptr, nullptr);
     g_object_unref(pixels);
-    std::cout << "gallery: " << file << " (" << window().get_allocated_width() << "×"
-              << window().get_allocated_height() << ")" << std::endl;
+    std::cout << "gallery: " << file << " (" << window().get_allocated_width() << "×" << window().get_allocated_height()
+              << ")" << std::endl;
   }
 
   std::string folder_;
@@ -162,8 +163,11 @@ TEST_F(PageGallery, DISABLED_EveryPageAtEverySize) {
       // The edit page of a record.
       std::vector<Avatar> records = runToEnd(Avatar::getMyAvatars());
       ASSERT_FALSE(records.empty());
-      visit([&] { navigator().push(std::make_unique<AvatarEditScreen>(std::make_shared<Avatar>(records.front()), [] {})); },
-            "edit-avatar", size, dark);
+      visit(
+          [&] {
+            navigator().push(std::make_unique<AvatarEditScreen>(std::make_shared<Avatar>(records.front()), [] {}));
+          },
+          "edit-avatar", size, dark);
       navigator().pop();
     }
   }

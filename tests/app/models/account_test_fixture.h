@@ -12,9 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
-
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>

@@ -15,8 +15,8 @@
 #include "app/models/vrchat/upload_avatar.h"
 #include "app/models/vrchat/vrc_code.h"
 #include "app/models/vrchat/vrc_file.h"
-#include "app/models/vrchat/vrc_user.h"
 #include "app/models/vrchat/vrc_request_fixture.h"
+#include "app/models/vrchat/vrc_user.h"
 #include "engine/json/json_error.h"
 #include "support/console_lines.h"
 
@@ -59,7 +59,8 @@ TEST_F(DotSegmentTest, CodesThatOnlyContainDotsAreSentEncodedAsUsual) {
     const char* code;
     const char* path;
   };
-  const Case cases[] = {{"...", "/redeem/..."}, {"./", "/redeem/.%2F"}, {"../x", "/redeem/..%2Fx"}, {".a", "/redeem/.a"}};
+  const Case cases[] = {
+      {"...", "/redeem/..."}, {"./", "/redeem/.%2F"}, {"../x", "/redeem/..%2Fx"}, {".a", "/redeem/.a"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     sent_.clear();

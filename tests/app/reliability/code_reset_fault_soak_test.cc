@@ -54,7 +54,8 @@ class CodeResetFaultSoakTest : public FaultSoakTest {
       if (avatar->id == kDrake) drake = avatar;
     }
     ASSERT_NE(drake, nullptr);
-    AvatarCodes::open(navigator(), drake, [] {}, 50);
+    AvatarCodes::open(
+        navigator(), drake, [] {}, 50);
     page_ = dynamic_cast<AvatarCodes*>(navigator().top());
     ASSERT_NE(page_, nullptr);
     ASSERT_TRUE(runUntilSettled([&] { return requestsTo("api", "GET", "/portal/codes").size() == 2 && idle(); }));

@@ -103,9 +103,8 @@ class FaultSoakTest : public ScreenTest {
   // what the page shows, or nothing when the run did not end. `success`
   // names the outcome of a run that went through; some runs must.
   void soak(const std::string& flow, const std::vector<FaultTarget>& targets,
-            const std::function<void(int run)>& prepare,
-            const std::function<std::optional<std::string>(int run)>& run, const std::string& success,
-            int runs = kDefaultRuns) {
+            const std::function<void(int run)>& prepare, const std::function<std::optional<std::string>(int run)>& run,
+            const std::string& success, int runs = kDefaultRuns) {
     const char* runsText = std::getenv("VORN_SOAK_RUNS");
     runs = runsText ? std::max(11, std::atoi(runsText)) : runs;
     std::mt19937 random(seed_);
@@ -213,11 +212,20 @@ class FaultSoakTest : public ScreenTest {
   DrawnFault draw(std::mt19937& random, const std::vector<FaultTarget>& targets) {
     static const std::vector<int> statuses = {400, 401, 403, 404, 409, 429, 500, 502, 503};
     static const std::vector<int> redirects = {301, 302, 303, 307, 308};
-    static const std::vector<std::string> garbage = {
-        "garbage", "{", "[]", "null", "{\"id\":null}", "{\"id\":\"x\",\"versions\":\"no\"}", "\xff\xfe\x00",
-        "[{\"file\":1}]", "{\"url\":5,\"etag\":[]}", "{\"verified\":\"yes\"}", "{\"session\":7}", ""};
-    static const std::vector<std::string> kinds = {"none",  "status", "status", "garbage",   "garbage",
-                                                   "drop",  "delay",  "stall",  "oversized", "redirect"};
+    static const std::vector<std::string> garbage = {"garbage",
+                                                     "{",
+                                                     "[]",
+                                                     "null",
+                                                     "{\"id\":null}",
+                                                     "{\"id\":\"x\",\"versions\":\"no\"}",
+                                                     "\xff\xfe\x00",
+                                                     "[{\"file\":1}]",
+                                                     "{\"url\":5,\"etag\":[]}",
+                                                     "{\"verified\":\"yes\"}",
+                                                     "{\"session\":7}",
+                                                     ""};
+    static const std::vector<std::string> kinds = {"none", "status", "status", "garbage",   "garbage",
+                                                   "drop", "delay",  "stall",  "oversized", "redirect"};
     auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
 
     DrawnFault drawn;

@@ -107,9 +107,9 @@ TEST_F(ListeningSocketsTest, AfterCreatorSignInOnlyTheHandoffPortListensOnLoopba
   const std::uint16_t handoff = freePort();
   ASSERT_NE(handoff, 0);
   listenOn(handoff);
-  const std::set<std::uint16_t> standInPorts = {
-      portOf(standIn_.apiBase()), portOf(standIn_.vrcApiBase()), portOf(standIn_.cdnBase()),
-      portOf(standIn_.siteBase()), portOf(standIn_.controlBase())};
+  const std::set<std::uint16_t> standInPorts = {portOf(standIn_.apiBase()), portOf(standIn_.vrcApiBase()),
+                                                portOf(standIn_.cdnBase()), portOf(standIn_.siteBase()),
+                                                portOf(standIn_.controlBase())};
 
   auto appListeners = [&] {
     std::set<Listening> found;

@@ -22,10 +22,10 @@
 #include "app/models/account_test_fixture.h"
 #include "app/models/api/avatar.h"
 #include "app/models/api/code.h"
-#include "app/models/vrchat/vrc_code.h"
-#include "app/screens/user/upload/publish_fixture.h"
 #include "app/models/vrchat/publish_run.h"
+#include "app/models/vrchat/vrc_code.h"
 #include "app/reliability/output_capture.h"
+#include "app/screens/user/upload/publish_fixture.h"
 
 namespace vorn::test {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "app/models/account_test_fixture.h"
+#include "app/models/vrchat/publish_run.h"
 #include "app/models/vrchat/vrc_code.h"
 #include "app/screens/user/upload/publish_fixture.h"
-#include "app/models/vrchat/publish_run.h"
 #include "engine/json/json_error.h"
 
 namespace vorn::test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/models/vrchat/publish_journal.h"
 #include "app/reliability/fault_soak_fixture.h"
 #include "app/screens/user/upload/publish_fixture.h"
-#include "app/models/vrchat/publish_journal.h"
 #include "app/screens/user/upload/uploading_screen.h"
 
 namespace vorn::test {

@@ -3,8 +3,8 @@
 // finishes the publish from its journal, or starts it afresh while the code
 // is unspent. Each case ends with exactly one avatar on VRChat holding both
 // bundles, the code used, and no journal left.
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -35,8 +35,8 @@ class Child {
     }
     GError* error = nullptr;
     const gboolean spawned =
-        g_spawn_async(nullptr, args.data(), envp, static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                      nullptr, &pid_, &error);
+        g_spawn_async(nullptr, args.data(), envp, static_cast<GSpawnFlags>(G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
+                      &pid_, &error);
     g_strfreev(envp);
     if (!spawned) {
       std::string message = error->message;
@@ -58,9 +58,7 @@ class Child {
   void kill() { ::kill(pid_, SIGKILL); }
   bool ended() const { return status_.has_value(); }
   // The exit status, once ended: the code for a normal exit, -1 when killed.
-  int exitCode() const {
-    return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1;
-  }
+  int exitCode() const { return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : -1; }
 
  private:
   static void onExit(GPid pid, gint status, gpointer data) {
@@ -135,7 +133,8 @@ TEST_P(PublishKillPointTest, TheRestartFinishesThePublish) {
   {
     std::unique_ptr<Child> first = startPublish();
     const std::size_t reached = static_cast<std::size_t>(at.skip) + 1;
-    ASSERT_TRUE(runUntil([&] { return countOf(standIn_, at.service, at.method, at.path) >= reached || first->ended(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return countOf(standIn_, at.service, at.method, at.path) >= reached || first->ended(); }));
     ASSERT_FALSE(first->ended()) << "the publish ended before its kill point";
     first->kill();
     ASSERT_TRUE(runUntil([&] { return first->ended(); }));
@@ -157,12 +156,12 @@ TEST_P(PublishKillPointTest, TheRestartFinishesThePublish) {
   ASSERT_EQ(standIn_.state().publishedAvatars.size(), 1u);
   const standin::PublishedAvatar& avatar = standIn_.state().publishedAvatars.front();
   EXPECT_EQ(avatar.create.json["platform"], "standalonewindows");
-  EXPECT_TRUE(holdsParts(standIn_, avatar.create.json["assetUrl"].get<std::string>(), kMultiCode.avatarRecordId,
-                         "asset"));
+  EXPECT_TRUE(
+      holdsParts(standIn_, avatar.create.json["assetUrl"].get<std::string>(), kMultiCode.avatarRecordId, "asset"));
   ASSERT_GE(avatar.updates.size(), 1u);
   EXPECT_EQ(avatar.updates.back().json["platform"], "android");
-  EXPECT_TRUE(holdsParts(standIn_, avatar.updates.back().json["assetUrl"].get<std::string>(),
-                         kMultiCode.avatarRecordId, "android"));
+  EXPECT_TRUE(holdsParts(standIn_, avatar.updates.back().json["assetUrl"].get<std::string>(), kMultiCode.avatarRecordId,
+                         "android"));
   // Asked for once over both processes: a record whose answer was lost is
   // looked up on VRChat, not made again.
   EXPECT_EQ(countOf(standIn_, "vrc", "POST", "/api/1/avatars"), 1u);

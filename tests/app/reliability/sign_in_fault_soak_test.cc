@@ -76,8 +76,8 @@ class SignInFaultSoakTest : public FaultSoakTest {
 
 TEST_F(SignInFaultSoakTest, DISABLED_EveryRunEndsAndMemoryStaysFlat) {
   soak(
-      "sign-in", {{"vrc", 3}, {"api", 1}}, [&](int) { prepare(); },
-      [&](int run) { return signIn(kAccounts[run % 2]); }, "signed in");
+      "sign-in", {{"vrc", 3}, {"api", 1}}, [&](int) { prepare(); }, [&](int run) { return signIn(kAccounts[run % 2]); },
+      "signed in");
 }
 
 }  // namespace

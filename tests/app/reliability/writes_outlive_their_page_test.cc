@@ -211,21 +211,20 @@ TEST_F(WritesOutliveTheirPageTest, EachCreatorWriteCompletesAfterItsPageIsLeft) 
          t.press("Create avatar");
          t.press("Yes");
        },
-       "api", "PUT", "/avatars",
-       [](T& t) { return t.standIn_.state().avatars.size() == t.before_ + 1; },
+       "api", "PUT", "/avatars", [](T& t) { return t.standIn_.state().avatars.size() == t.before_ + 1; },
        // The new record arrives with the next listing; nothing local to compare.
        [](T&) {}},
 
       {"save an avatar record",
        [](T& t) {
          t.record_ = t.record(101);
-         t.open(std::make_unique<AvatarEditScreen>(t.record_, [] { ADD_FAILURE() << "onSaved after the page was left"; }));
+         t.open(
+             std::make_unique<AvatarEditScreen>(t.record_, [] { ADD_FAILURE() << "onSaved after the page was left"; }));
          typeInto(t.entry("Name"), "Aurora Fox Mk II");
          t.slowDown();
          t.press("Save avatar details");
        },
-       "api", "POST", "/avatars",
-       [](T& t) { return t.standIn_.state().avatars.at(101).name == "Aurora Fox Mk II"; },
+       "api", "POST", "/avatars", [](T& t) { return t.standIn_.state().avatars.at(101).name == "Aurora Fox Mk II"; },
        [](T& t) { EXPECT_EQ(t.record_->name, t.standIn_.state().avatars.at(101).name); }},
 
       {"upload a thumbnail",
@@ -238,8 +237,7 @@ TEST_F(WritesOutliveTheirPageTest, EachCreatorWriteCompletesAfterItsPageIsLeft) 
          ASSERT_TRUE(runUntil([&] { return page->uploading(); }));
        },
        "api", "POST", "/portal/upload/thumbnail/102",
-       [](T& t) { return t.standIn_.state().avatars.at(102).thumbnailPng == T::fileText(t.thumbnail_); },
-       [](T&) {}},
+       [](T& t) { return t.standIn_.state().avatars.at(102).thumbnailPng == T::fileText(t.thumbnail_); }, [](T&) {}},
 
       {"download the SDK package",
        [](T& t) {
@@ -289,25 +287,25 @@ TEST_F(WritesOutliveTheirPageTest, EachCreatorWriteCompletesAfterItsPageIsLeft) 
        [](T& t) {
          t.entry_ = t.codesOf(103);
          t.code_ = t.codeIn(*t.entry_, "DRAK-USED-0005");
-         AvatarCodes::open(t.navigator(), t.entry_, [] {}, 50);
+         AvatarCodes::open(
+             t.navigator(), t.entry_, [] {}, 50);
          ASSERT_TRUE(t.waitForText("DRAK-USED-0005"));
          t.slowDown();
          t.pressOnCard("DRAK-USED-0005", "Reset");
        },
-       "api", "POST", "/portal/codes",
-       [](T& t) { return !t.standIn_.state().codeByText("DRAK-USED-0005")->used; },
+       "api", "POST", "/portal/codes", [](T& t) { return !t.standIn_.state().codeByText("DRAK-USED-0005")->used; },
        [](T& t) { EXPECT_FALSE(t.code_->used); }},
 
       {"reset all codes of an avatar",
        [](T& t) {
          t.entry_ = t.codesOf(103);
-         AvatarCodes::open(t.navigator(), t.entry_, [] {}, 50);
+         AvatarCodes::open(
+             t.navigator(), t.entry_, [] {}, 50);
          ASSERT_TRUE(t.waitForText("Reset all codes"));
          t.slowDown();
          t.press("Reset all codes");
        },
-       "api", "POST", "/portal/codes",
-       [](T& t) { return !t.anyUsedOnService(103); },
+       "api", "POST", "/portal/codes", [](T& t) { return !t.anyUsedOnService(103); },
        [](T& t) { EXPECT_EQ(t.requestsTo("api", "POST", "/portal/codes").front().body, "{\"reset-avatar\":103}"); }},
 
       {"mark a code used",
@@ -319,8 +317,7 @@ TEST_F(WritesOutliveTheirPageTest, EachCreatorWriteCompletesAfterItsPageIsLeft) 
          t.slowDown();
          t.press("Use");
        },
-       "api", "POST", "/portal/codes",
-       [](T& t) { return t.standIn_.state().codeByText("AURO-FREE-0001")->used; },
+       "api", "POST", "/portal/codes", [](T& t) { return t.standIn_.state().codeByText("AURO-FREE-0001")->used; },
        [](T& t) { EXPECT_TRUE(t.code_->used); }},
 
       {"save the creator account",
@@ -354,8 +351,7 @@ TEST_F(WritesOutliveTheirPageTest, EachCreatorWriteCompletesAfterItsPageIsLeft) 
          t.slowDown();
          t.press("Login");
        },
-       "api", "POST", "/login",
-       [](T& t) { return User::instance().loggedIn && t.isStored("creator-session"); },
+       "api", "POST", "/login", [](T& t) { return User::instance().loggedIn && t.isStored("creator-session"); },
        // Signed in with the session the service issued, and it is stored.
        [](T& t) {
          EXPECT_EQ(t.stored("creator-session"), User::instance().session);
@@ -379,8 +375,7 @@ TEST_F(WritesOutliveTheirPageTest, EachBuyerWriteCompletesAfterItsPageIsLeft) {
          t.slowDown();
          t.press("Login");
        },
-       "vrc", "GET", "/api/1/auth/user",
-       [](T&) { return VrcUser::instance().loggedIn; },
+       "vrc", "GET", "/api/1/auth/user", [](T&) { return VrcUser::instance().loggedIn; },
        // Signed in whole: the identity, and the session the service issued.
        [](T& t) {
          const VrcUser& user = VrcUser::instance();
@@ -405,8 +400,7 @@ TEST_F(WritesOutliveTheirPageTest, EachBuyerWriteCompletesAfterItsPageIsLeft) {
          t.press("Redeem");
        },
        "api", "POST", "/redeem/MOTH-FREE-0006",
-       [](T& t) { return t.standIn_.state().codeByText("MOTH-FREE-0006")->redeemedBy == T::kBuyerId; },
-       [](T&) {}},
+       [](T& t) { return t.standIn_.state().codeByText("MOTH-FREE-0006")->redeemedBy == T::kBuyerId; }, [](T&) {}},
   };
   for (const T::Write& write : writes) {
     ASSERT_NO_FATAL_FAILURE(startOver());

@@ -67,8 +67,8 @@ TEST_F(CardsBesideOptionsTest, NoCardNameLiesUnderTheOptions) {
   };
   for (const Size size : {Size{700, 600}, Size{480, 480}}) {
     for (std::size_t page : {std::size_t{1}, std::size_t{3}}) {  // discovery, upload
-      const std::string where = std::to_string(size.width) + "×" + std::to_string(size.height) +
-                                (page == 1 ? ", discovery" : ", upload");
+      const std::string where =
+          std::to_string(size.width) + "×" + std::to_string(size.height) + (page == 1 ? ", discovery" : ", upload");
       SCOPED_TRACE(where);
       newWindow();
       window().resize(size.width, size.height);

@@ -13,9 +13,9 @@
 #include "app/widgets/avatar_discovery_card_widget.h"
 #include "app/widgets/thumbnail_cache.h"
 #include "app/widgets/widget_host_page.h"
-#include "engine/ui/layout.h"
 #include "engine/theme/status_colors.h"
 #include "engine/theme/theme_manager.h"
+#include "engine/ui/layout.h"
 #include "screen_test_fixture.h"
 
 namespace vorn::test {
@@ -107,11 +107,12 @@ TEST_F(DiscoveryScreenTest, TheListingBecomesCardsInTheServicesOrder) {
 TEST_F(DiscoveryScreenTest, ATapOpensTheStorePageAndOnlyThere) {
   // Entries as the service may send them: extra keys, a null url, an empty
   // one, and one without the keys a card needs.
-  injectFault("api", "GET", "/discover", 200,
-              R"([{"id":101,"name":"Aurora Fox","url":"https://store.example/aurora","creator":"x","platform":2,"tags":[]},)"
-              R"({"id":102,"name":"Pixel Moth","url":null},)"
-              R"({"id":103,"name":"Cinder Drake","url":""},)"
-              R"({"name":"No Id","url":"https://store.example/none"}])");
+  injectFault(
+      "api", "GET", "/discover", 200,
+      R"([{"id":101,"name":"Aurora Fox","url":"https://store.example/aurora","creator":"x","platform":2,"tags":[]},)"
+      R"({"id":102,"name":"Pixel Moth","url":null},)"
+      R"({"id":103,"name":"Cinder Drake","url":""},)"
+      R"({"name":"No Id","url":"https://store.example/none"}])");
   DiscoveryScreen& page = open();
   waitForListing(page, 3);
   EXPECT_EQ(page.avatars().size(), 4u);  // the listing as received

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/screens/main_screen.h"
+#include "app/screens/screen_test_fixture.h"
 #include "app/theme.h"
 #include "engine/ui/card.h"
 #include "engine/ui/navigation_rail.h"
-#include "app/screens/screen_test_fixture.h"
 #include "support/theme_scope.h"
 
 namespace vorn::test {
@@ -24,8 +24,8 @@ class HomeScreenTest : public ScreenTest {
   HomeScreen* openChecked() {
     const std::size_t asked = requestsTo("api", "GET", "/version").size();
     HomeScreen* page = show(std::make_unique<HomeScreen>());
-    EXPECT_TRUE(runUntil(
-        [&] { return requestsTo("api", "GET", "/version").size() > asked && page->tasks().pending() == 0; }));
+    EXPECT_TRUE(
+        runUntil([&] { return requestsTo("api", "GET", "/version").size() > asked && page->tasks().pending() == 0; }));
     drainPending();
     return page;
   }
@@ -65,8 +65,7 @@ TEST_F(HomeScreenTest, TheNoticeShowsOnlyForAnotherVersion) {
     standIn_.faults().clear();
     standIn_.state().announcedVersion = c.announced;
     if (c.faultStatus != 0 || c.drop) {
-      injectFault("api", "GET", "/version", c.drop ? 500 : c.faultStatus, c.faultStatus == 200 ? "[1,2]" : "",
-                  c.drop);
+      injectFault("api", "GET", "/version", c.drop ? 500 : c.faultStatus, c.faultStatus == 200 ? "[1,2]" : "", c.drop);
     }
     openChecked();
     EXPECT_EQ(requestsTo("api", "GET", "/version").empty(), false);

@@ -9,10 +9,10 @@
 #include "app/screens/creator/avatars/avatars_screen.h"
 #include "app/screens/creator/codes/codes_screen.h"
 #include "app/screens/profile/profile_screen.h"
+#include "app/screens/screen_test_fixture.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/navigation_rail.h"
 #include "engine/ui/page_slot.h"
-#include "app/screens/screen_test_fixture.h"
 
 namespace vorn::test {
 namespace {
@@ -226,8 +226,7 @@ TEST_F(MainScreenTest, ChoosingADestinationShowsItsPage) {
     std::string shows;
   };
   const std::vector<Case> cases = {
-      {2, "Creator Login"}, {1, "Aurora Fox"},
-      {0, "Making uploading simple"}, {2, "VRC Login"}};
+      {2, "Creator Login"}, {1, "Aurora Fox"}, {0, "Making uploading simple"}, {2, "VRC Login"}};
   openMain();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shows);

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/pump.h"
 #include "support/console_lines.h"
+#include "support/pump.h"
 
 namespace vorn {
 namespace {
@@ -52,7 +52,7 @@ std::string readHandoff(std::uint16_t port) {
       }
       GError* error = nullptr;
       gssize n = g_pollable_input_stream_read_nonblocking(G_POLLABLE_INPUT_STREAM(input), buffer, sizeof buffer,
-                                                           nullptr, &error);
+                                                          nullptr, &error);
       if (n > 0) {
         received.append(buffer, static_cast<std::size_t>(n));
       } else if (n == 0) {
@@ -86,7 +86,12 @@ TEST(KeyHandoffServer, AnswersEveryConnectionWithTheCurrentPayload) {
 
 TEST(KeyHandoffServer, RepeatedStartsKeepOneAnswerPerConnection) {
   int answers = 0;
-  KeyHandoffServer server([&] { ++answers; return std::string("k\n7"); }, 0);
+  KeyHandoffServer server(
+      [&] {
+        ++answers;
+        return std::string("k\n7");
+      },
+      0);
   ASSERT_TRUE(server.start());
   EXPECT_TRUE(server.start());
   EXPECT_TRUE(server.start());
@@ -209,7 +214,8 @@ TEST(KeyHandoffServer, TheOwnerCheckRunsInAWorkerWhileTheWindowKeepsRunning) {
   ASSERT_TRUE(test::runUntil([&] { return owner.started() == 1; }));
   // The check is still waiting, yet the main loop runs: a timer fires.
   bool timerFired = false;
-  g_timeout_add_once(10, [](gpointer fired) { *static_cast<bool*>(fired) = true; }, &timerFired);
+  g_timeout_add_once(
+      10, [](gpointer fired) { *static_cast<bool*>(fired) = true; }, &timerFired);
   ASSERT_TRUE(test::runUntil([&] { return timerFired; }));
   EXPECT_FALSE(client.ended());
   owner.release();
@@ -220,13 +226,16 @@ TEST(KeyHandoffServer, TheOwnerCheckRunsInAWorkerWhileTheWindowKeepsRunning) {
 }
 
 TEST(KeyHandoffServer, ClientsOfAnotherUserOrOfNoKnownOwnerGetNothing) {
-  const std::optional<uid_t> owners[] = {getuid() + 1, 0u == getuid() ? std::optional<uid_t>(1000) : 0u,
-                                         std::nullopt};
+  const std::optional<uid_t> owners[] = {getuid() + 1, 0u == getuid() ? std::optional<uid_t>(1000) : 0u, std::nullopt};
   for (const std::optional<uid_t>& owner : owners) {
     SCOPED_TRACE(owner ? std::to_string(*owner) : "unknown");
     int answers = 0;
-    KeyHandoffServer server([&] { ++answers; return std::string("secret\n1"); }, 0,
-                            [owner](const ConnectionEnds&) { return owner; });
+    KeyHandoffServer server(
+        [&] {
+          ++answers;
+          return std::string("secret\n1");
+        },
+        0, [owner](const ConnectionEnds&) { return owner; });
     ASSERT_TRUE(server.start());
     Client client(server.port());
     ASSERT_TRUE(test::runUntil([&] { return client.ended(); }));

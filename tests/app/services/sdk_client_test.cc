@@ -66,8 +66,8 @@ TEST_F(SdkClientTest, ReadsTheAvatarOfTheMomentWithoutShowingTheKey) {
     const ClientRun run = runClient(UnityController::handoffPort());
     ASSERT_TRUE(run.done);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "api key: " + std::to_string(key.size()) + " characters\navatar: " + std::to_string(avatar) +
-                           "\n");
+    EXPECT_EQ(run.out,
+              "api key: " + std::to_string(key.size()) + " characters\navatar: " + std::to_string(avatar) + "\n");
     EXPECT_EQ(run.out.find(key.substr(0, 8)), std::string::npos);
   }
 }

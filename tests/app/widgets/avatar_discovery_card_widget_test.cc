@@ -121,10 +121,10 @@ TEST_F(AvatarDiscoveryCardTest, ATapDoesWhatTheInputsSay) {
 }
 
 TEST_F(AvatarDiscoveryCardTest, CardsOfOneAvatarAreToldApartByTheirCode) {
-  AvatarDiscoveryCard& first = add(std::make_unique<AvatarDiscoveryCard>("Aurora Fox", 101, std::nullopt,
-                                                                         codeOf("FREE-1", false), [](const VrcCode&) {}));
-  AvatarDiscoveryCard& second = add(std::make_unique<AvatarDiscoveryCard>("Aurora Fox", 101, std::nullopt,
-                                                                          codeOf("USED-1", true), [](const VrcCode&) {}));
+  AvatarDiscoveryCard& first = add(std::make_unique<AvatarDiscoveryCard>(
+      "Aurora Fox", 101, std::nullopt, codeOf("FREE-1", false), [](const VrcCode&) {}));
+  AvatarDiscoveryCard& second = add(std::make_unique<AvatarDiscoveryCard>(
+      "Aurora Fox", 101, std::nullopt, codeOf("USED-1", true), [](const VrcCode&) {}));
   AvatarDiscoveryCard& store = add(std::make_unique<AvatarDiscoveryCard>("Aurora Fox", 101, std::nullopt));
   auto description = [](Gtk::Widget& widget) { return std::string(widget.get_accessible()->get_description()); };
   EXPECT_EQ(description(first), "Code FREE-1, ready to upload");
@@ -148,8 +148,8 @@ TEST_F(AvatarDiscoveryCardTest, TheBadgeDoesNothingWhenPressed) {
 }
 
 TEST_F(AvatarDiscoveryCardTest, TheCardIsThreeHundredHighWithItsPictureBehind) {
-  AvatarDiscoveryCard& card = add(std::make_unique<AvatarDiscoveryCard>("A very long avatar name that cannot fit", 101,
-                                                                        std::nullopt));
+  AvatarDiscoveryCard& card =
+      add(std::make_unique<AvatarDiscoveryCard>("A very long avatar name that cannot fit", 101, std::nullopt));
   // 300 × 300 with the card's margin of 4 all round.
   EXPECT_EQ(card.get_allocated_width(), 292);
   EXPECT_EQ(card.get_allocated_height(), 292);
@@ -168,10 +168,14 @@ TEST(AvatarDiscoveryCardUrlTest, OnlyWebAddressesAreOpened) {
     bool openable;
   };
   const std::vector<Case> cases = {
-      {"https://store.example/aurora", true}, {"http://127.0.0.1:8793/store/x", true},
-      {"HTTPS://STORE.EXAMPLE/", true},       {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},         {"steam://run/1", false},
-      {"https://", false},                    {"store.example/aurora", false},
+      {"https://store.example/aurora", true},
+      {"http://127.0.0.1:8793/store/x", true},
+      {"HTTPS://STORE.EXAMPLE/", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"steam://run/1", false},
+      {"https://", false},
+      {"store.example/aurora", false},
       {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(AvatarDiscoveryCard::isOpenableUrl(c.url), c.openable) << c.url;

@@ -95,11 +95,10 @@ TEST_F(CardGridTest, TheEndLaneStaysFreeOfCells) {
     int cellWidth;
   };
   const Case cases[] = {
-      {350, 0, Gtk::TEXT_DIR_LTR, 3, 25, 100},
-      {350, 80, Gtk::TEXT_DIR_LTR, 2, 35, 100},        // (270 - 200) / 2
-      {350, 80, Gtk::TEXT_DIR_RTL, 2, 80 + 35, 100},   // the lane on the left
-      {150, 80, Gtk::TEXT_DIR_LTR, 1, 0, 70},          // narrowed to the room
-      {140, 80, Gtk::TEXT_DIR_LTR, 1, 0, 60},          // the narrowest
+      {350, 0, Gtk::TEXT_DIR_LTR, 3, 25, 100},       {350, 80, Gtk::TEXT_DIR_LTR, 2, 35, 100},  // (270 - 200) / 2
+      {350, 80, Gtk::TEXT_DIR_RTL, 2, 80 + 35, 100},                                            // the lane on the left
+      {150, 80, Gtk::TEXT_DIR_LTR, 1, 0, 70},                                                   // narrowed to the room
+      {140, 80, Gtk::TEXT_DIR_LTR, 1, 0, 60},                                                   // the narrowest
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + " wide, lane " + std::to_string(c.lane) +

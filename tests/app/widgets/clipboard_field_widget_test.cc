@@ -57,7 +57,7 @@ TEST_F(ClipboardFieldTest, ATapCopiesTheTextAndTheSheetStaysUntilDismissed) {
   };
   const std::vector<Case> cases = {
       {"Code", "QX7-42LM-99", "QX7-42LM-99"},
-      {"User", "", ""},                            // an empty text still copies
+      {"User", "", ""},                             // an empty text still copies
       {"command", "-batchmode", "something else"},  // shows one text, copies the other
   };
   for (const Case& c : cases) {
@@ -96,7 +96,8 @@ TEST_F(ClipboardFieldTest, EnterCopiesForKeyboardUsers) {
 }
 
 TEST_F(ClipboardFieldTest, ATapOnTheLabelCopiesToo) {
-  ClipboardField& field = add(std::make_unique<ClipboardField>("QX7-42LM-99", Gtk::EntryBuffer::create("shown"), "Code"));
+  ClipboardField& field =
+      add(std::make_unique<ClipboardField>("QX7-42LM-99", Gtk::EntryBuffer::create("shown"), "Code"));
   settle(field.entry());
   Gtk::Widget* label = findByText(field, "Code");
   ASSERT_NE(label, nullptr);

@@ -46,14 +46,14 @@ inline std::string riffWebp(const std::string& chunks) {
 // colour 0xRRGGBB.
 inline std::string losslessChunk(std::uint32_t width, std::uint32_t height, std::uint32_t rgb) {
   LosslessBits bits;
-  bits.put(0x2f, 8);        // signature
+  bits.put(0x2f, 8);  // signature
   bits.put(width - 1, 14);
   bits.put(height - 1, 14);
-  bits.put(0, 1);           // no alpha
-  bits.put(0, 3);           // version 0
-  bits.put(0, 1);           // no transform
-  bits.put(0, 1);           // no colour cache
-  bits.put(0, 1);           // one set of prefix codes for the whole picture
+  bits.put(0, 1);  // no alpha
+  bits.put(0, 3);  // version 0
+  bits.put(0, 1);  // no transform
+  bits.put(0, 1);  // no colour cache
+  bits.put(0, 1);  // one set of prefix codes for the whole picture
   // Green, red, blue, alpha: one 8-bit symbol each; distance: symbol 0.
   for (std::uint32_t symbol : {(rgb >> 8) & 0xffu, (rgb >> 16) & 0xffu, rgb & 0xffu, 0xffu}) {
     bits.put(1, 1);  // a simple code

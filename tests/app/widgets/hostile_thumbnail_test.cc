@@ -1,6 +1,7 @@
 // Thumbnails that a broken or hostile CDN might serve, shown by a real
 // AvatarImage fetched over HTTP from the stand-in: each ends as the
 // missing-image placeholder, and the app's memory stays bounded.
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,8 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include "app/screens/discovery_screen.h"
 #include "app/widgets/avatar_discovery_card_widget.h"

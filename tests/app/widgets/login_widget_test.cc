@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/net/transport_error.h"
 #include "app/screens/screen_test_fixture.h"
+#include "engine/net/transport_error.h"
 #include "support/gate.h"
 
 namespace vorn::test {
@@ -29,7 +29,9 @@ class LoginHostPage : public engine::Page {
 };
 
 engine::Task<std::optional<std::string>> answer(std::optional<std::string> message) { co_return message; }
-engine::Task<std::optional<std::string>> answerLater(Gate<std::optional<std::string>>& gate) { co_return co_await gate; }
+engine::Task<std::optional<std::string>> answerLater(Gate<std::optional<std::string>>& gate) {
+  co_return co_await gate;
+}
 engine::Task<std::optional<std::string>> failTransport() {
   throw engine::TransportError("connection refused");
   co_return std::nullopt;
@@ -96,9 +98,8 @@ TEST_F(LoginWidgetTest, EmptyFieldsAreMarkedAndNothingIsCalled) {
 TEST_F(LoginWidgetTest, ARefusalShowsUnderBothFieldsUntilTheNextSubmission) {
   Gate<std::optional<std::string>> second;
   int submissions = 0;
-  LoginWidget& form = showForm([&]() {
-    return ++submissions == 1 ? answer(std::string(kRefused)) : answerLater(second);
-  });
+  LoginWidget& form =
+      showForm([&]() { return ++submissions == 1 ? answer(std::string(kRefused)) : answerLater(second); });
   fill("buyer", "wrong");
   press("Login");
   ASSERT_TRUE(runUntil([&] { return !form.busy(); }));

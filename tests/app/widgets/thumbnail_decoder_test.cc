@@ -25,9 +25,9 @@ TEST(ThumbnailDecoderTest, TheKeptPictureJustCoversTheBox) {
     int expectedHeight;
   };
   const std::vector<Case> cases = {
-      {300, 225, 300, 225},    // a 4:3 box
-      {292, 292, 390, 292},    // a square card: covered, the sides overflow
-      {600, 100, 600, 450},    // a wide strip
+      {300, 225, 300, 225},     // a 4:3 box
+      {292, 292, 390, 292},     // a square card: covered, the sides overflow
+      {600, 100, 600, 450},     // a wide strip
       {2000, 2000, 1200, 900},  // never enlarged
       {1200, 900, 1200, 900},
   };

@@ -45,9 +45,8 @@ class ThumbnailTest : public ScreenTest {
 
   // Waits until the image shows its picture or the placeholder.
   bool settled(AvatarImage& image) {
-    return runUntil([&] {
-      return image.state() == AvatarImage::State::image || image.state() == AvatarImage::State::placeholder;
-    });
+    return runUntil(
+        [&] { return image.state() == AvatarImage::State::image || image.state() == AvatarImage::State::placeholder; });
   }
 
   WidgetHostPage* host_ = nullptr;

@@ -4,8 +4,8 @@
 #include <webp/encode.h>
 
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/widgets/crafted_images.h"
@@ -17,9 +17,13 @@ namespace {
 
 const std::uint8_t* dataOf(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
 
-std::string withoutLastBytes(const std::string& bytes, std::size_t count) { return bytes.substr(0, bytes.size() - count); }
+std::string withoutLastBytes(const std::string& bytes, std::size_t count) {
+  return bytes.substr(0, bytes.size() - count);
+}
 
-std::optional<ThumbnailFormat> sniff(const std::string& bytes) { return sniffThumbnailFormat(dataOf(bytes), bytes.size()); }
+std::optional<ThumbnailFormat> sniff(const std::string& bytes) {
+  return sniffThumbnailFormat(dataOf(bytes), bytes.size());
+}
 
 TEST(ThumbnailPixelsTest, OnlyPngJpegAndWebpAreRecognised) {
   EXPECT_EQ(sniff(pictureAs("png", 4, 3)), ThumbnailFormat::png);
@@ -32,8 +36,10 @@ TEST(ThumbnailPixelsTest, OnlyPngJpegAndWebpAreRecognised) {
       "GIF89a\x01\x00\x01\x00",
       std::string("II*\0", 4),
       "BM\x36\x00\x00\x00",
-      std::string("RIFF\x10\x00\x00\x00" "ACON", 12),  // an animated cursor
-      std::string("\x00\x00\x01\x00", 4),               // an icon
+      std::string("RIFF\x10\x00\x00\x00"
+                  "ACON",
+                  12),                     // an animated cursor
+      std::string("\x00\x00\x01\x00", 4),  // an icon
   };
   for (const std::string& bytes : others) {
     EXPECT_EQ(sniff(bytes), std::nullopt) << bytes;
@@ -50,8 +56,8 @@ TEST(ThumbnailPixelsTest, PicturesAreDecodedAtTheSizeThatCoversTheBox) {
   const std::vector<Case> cases = {
       {"png", 1200, 900, 300, 225, 300, 225},
       {"jpeg", 1200, 900, 300, 225, 300, 225},
-      {"png", 1200, 900, 0, 0, 1200, 900},    // no box: its own size
-      {"jpeg", 400, 300, 800, 600, 400, 300},  // never enlarged
+      {"png", 1200, 900, 0, 0, 1200, 900},             // no box: its own size
+      {"jpeg", 400, 300, 800, 600, 400, 300},          // never enlarged
       {"png", kMaxThumbnailSide, 1, 100, 1, 4096, 1},  // at the limit, and nothing to scale down
   };
   for (const Case& c : cases) {

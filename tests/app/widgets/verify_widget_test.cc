@@ -57,8 +57,8 @@ TEST_F(VerifyTest, TheKindDecidesTheTextAndTheResendButton) {
     std::string kind;
     bool byEmail;
   };
-  const std::vector<Case> cases = {{"emailOtp", true}, {"EMAILOTP", true}, {"emailotp", true}, {"totp", false},
-                                   {"otp", false}};
+  const std::vector<Case> cases = {
+      {"emailOtp", true}, {"EMAILOTP", true}, {"emailotp", true}, {"totp", false}, {"otp", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     openDialog(c.kind);

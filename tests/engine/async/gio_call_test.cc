@@ -124,8 +124,7 @@ TEST(GioCall, AFailedCallReachesTheAwaiterThroughItsFinishFunction) {
 Task<int> readPending(GInputStream* stream, std::shared_ptr<CallbackRecord> record, bool& resumed) {
   co_await gioCall([&](GCancellable* cancel, GAsyncReadyCallback ready, gpointer data) {
     auto* forward = new ForwardingCallback{ready, data, record};
-    g_input_stream_read_bytes_async(stream, 64, G_PRIORITY_DEFAULT, cancel, &ForwardingCallback::onReadBytes,
-                                    forward);
+    g_input_stream_read_bytes_async(stream, 64, G_PRIORITY_DEFAULT, cancel, &ForwardingCallback::onReadBytes, forward);
   });
   resumed = true;
   co_return 1;

@@ -1,7 +1,7 @@
 #include "engine/async/operation.h"
 
-#include <gtest/gtest.h>
 #include <glib.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "engine/async/task_scope.h"
+#include "support/console_lines.h"
 #include "support/gate.h"
 #include "support/pump.h"
-#include "support/console_lines.h"
 
 namespace vorn::engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/gate.h"
 #include "support/console_lines.h"
+#include "support/gate.h"
 
 namespace vorn::engine {
 namespace {
@@ -112,8 +112,7 @@ TEST(TaskScope, CancellingCopesWithATaskFinishingDuringTheCancel) {
   EXPECT_EQ(alive, 0);
 }
 
-Task<void> spawnSibling(TaskScope& scope, Gate<int>& gate, Gate<int>& siblingGate, int& alive,
-                        std::vector<int>& seen) {
+Task<void> spawnSibling(TaskScope& scope, Gate<int>& gate, Gate<int>& siblingGate, int& alive, std::vector<int>& seen) {
   co_await gate;
   scope.spawn(waitThenRecord(siblingGate, alive, seen));
 }

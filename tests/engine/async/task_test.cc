@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/gate.h"
 #include "support/console_lines.h"
+#include "support/gate.h"
 
 namespace vorn::engine {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <dlfcn.h>
 #include <glib.h>
-#include <gmodule.h>
 #include <glib/gstdio.h>
+#include <gmodule.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,7 +63,8 @@ TEST_F(ScratchFolder, NoLibraryAnywhereNamesEveryPlaceTried) {
   const auto library = ApplicationLibrary::load(root_ + "/bin");
   EXPECT_FALSE(library.loaded());
   EXPECT_EQ(library.entry(), nullptr);
-  EXPECT_EQ(library.error(), root_ + "/bin/lib/libvorn_app.so: not found\n" + root_ + "/bin/../lib/libvorn_app.so: not found");
+  EXPECT_EQ(library.error(),
+            root_ + "/bin/lib/libvorn_app.so: not found\n" + root_ + "/bin/../lib/libvorn_app.so: not found");
 }
 
 TEST_F(ScratchFolder, AFileThatIsNoLibraryIsReportedNotLoaded) {

@@ -55,8 +55,8 @@ ChildRun runChild(const std::string& filter, const std::vector<std::string>& env
       g_subprocess_launcher_new(GSubprocessFlags(G_SUBPROCESS_FLAGS_STDOUT_PIPE | G_SUBPROCESS_FLAGS_STDERR_MERGE));
   for (const std::string& assignment : environment) {
     const auto equals = assignment.find('=');
-    g_subprocess_launcher_setenv(launcher, assignment.substr(0, equals).c_str(),
-                                 assignment.substr(equals + 1).c_str(), TRUE);
+    g_subprocess_launcher_setenv(launcher, assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(),
+                                 TRUE);
   }
   for (const char* inherited : {"GTEST_FILTER", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"}) {
     g_subprocess_launcher_unsetenv(launcher, inherited);

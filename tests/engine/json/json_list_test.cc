@@ -13,7 +13,8 @@ namespace {
 
 // Each element as text, in the order they were read.
 std::vector<std::string> written(std::string_view text, ListRoot root = ListRoot::arrayOnly) {
-  return readJsonList(text, [](const JsonReader& element) { return writeJson(element.value()); }, root);
+  return readJsonList(
+      text, [](const JsonReader& element) { return writeJson(element.value()); }, root);
 }
 
 TEST(JsonListTest, EveryElementIsReadInOrderWhateverItsKind) {

@@ -47,8 +47,7 @@ const ReadCase kReadCases[] = {
     {"string", R"({"code":"ABC-123"})", [](auto& r) { return r.string("code"); }, "ABC-123", false},
     {"unicodeString", R"({"name":"K\u00e4the \ud83d\ude00"})", [](auto& r) { return r.string("name"); },
      "K\xc3\xa4the \xf0\x9f\x98\x80", false},
-    {"missingString", R"({"other":1})", [](auto& r) { return r.string("code"); },
-     "JSON key \"code\" is missing", true},
+    {"missingString", R"({"other":1})", [](auto& r) { return r.string("code"); }, "JSON key \"code\" is missing", true},
     {"nullString", R"({"code":null})", [](auto& r) { return r.string("code"); },
      "JSON key \"code\" is not a string (it is null)", true},
     {"numberForString", R"({"code":5})", [](auto& r) { return r.string("code"); },
@@ -84,12 +83,11 @@ const ReadCase kReadCases[] = {
     {"integerInRangeText", R"({"kind":"1"})", [](auto& r) { return std::to_string(r.integerInRange("kind", 0, 2)); },
      "JSON key \"kind\" is not an integer (it is a string)", true},
     {"number", R"({"price":2.5})", [](auto& r) { return std::to_string(r.number("price")); }, "2.500000", false},
-    {"integerAsNumber", R"({"price":3})", [](auto& r) { return std::to_string(r.number("price")); }, "3.000000",
-     false},
+    {"integerAsNumber", R"({"price":3})", [](auto& r) { return std::to_string(r.number("price")); }, "3.000000", false},
     {"stringForNumber", R"({"price":"3"})", [](auto& r) { return std::to_string(r.number("price")); },
      "JSON key \"price\" is not a number (it is a string)", true},
-    {"boolean", R"({"used":false})", [](auto& r) { return std::string(r.boolean("used") ? "true" : "false"); },
-     "false", false},
+    {"boolean", R"({"used":false})", [](auto& r) { return std::string(r.boolean("used") ? "true" : "false"); }, "false",
+     false},
     {"nullBoolean", R"({"used":null})", [](auto& r) { return std::string(r.boolean("used") ? "true" : "false"); },
      "JSON key \"used\" is not a boolean (it is null)", true},
     {"integerForBoolean", R"({"used":1})", [](auto& r) { return std::string(r.boolean("used") ? "true" : "false"); },
@@ -116,19 +114,15 @@ const ReadCase kReadCases[] = {
        return std::to_string(list.size());
      },
      "JSON key \"uploads[1].status\" is not a string (it is a number)", true},
-    {"emptyList", R"({"uploads":[]})",
-     [](auto& r) { return std::to_string(r.array("uploads").size()); }, "0", false},
-    {"objectForList", R"({"uploads":{}})",
-     [](auto& r) { return std::to_string(r.array("uploads").size()); },
+    {"emptyList", R"({"uploads":[]})", [](auto& r) { return std::to_string(r.array("uploads").size()); }, "0", false},
+    {"objectForList", R"({"uploads":{}})", [](auto& r) { return std::to_string(r.array("uploads").size()); },
      "JSON key \"uploads\" is not an array (it is an object)", true},
     {"strings", R"({"requiresTwoFactorAuth":["emailOtp","totp"]})",
      [](auto& r) { return r.strings("requiresTwoFactorAuth").at(0); }, "emailOtp", false},
     {"stringsWithANumber", R"({"tags":["a",1]})", [](auto& r) { return r.strings("tags").at(0); },
      "JSON key \"tags[1]\" is not a string (it is a number)", true},
     {"topLevelList", R"([{"id":1},{"id":"2"}])",
-     [](auto& r) {
-       return std::to_string(r.list([](const JsonReader& e) { return e.integer("id"); }).size());
-     },
+     [](auto& r) { return std::to_string(r.list([](const JsonReader& e) { return e.integer("id"); }).size()); },
      "JSON key \"[1].id\" is not an integer (it is a string)", true},
     {"optionalPresent", R"({"bio":"hi"})", [](auto& r) { return show(r.optionalString("bio")); }, "\"hi\"", false},
     {"optionalMissing", R"({})", [](auto& r) { return show(r.optionalString("bio")); }, "none", false},
@@ -144,19 +138,19 @@ const ReadCase kReadCases[] = {
     {"optionalObjectWrongType", R"({"avatar":"x"})",
      [](auto& r) { return std::string(r.optionalObject("avatar") ? "some" : "none"); },
      "JSON key \"avatar\" is not an object (it is a string)", true},
-    {"optionalArrayMissing", R"({})",
-     [](auto& r) { return std::string(r.optionalArray("uploads") ? "some" : "none"); }, "none", false},
-    {"hasNullKey", R"({"uploads":null})", [](auto& r) { return std::string(r.has("uploads") ? "yes" : "no"); },
-     "yes", false},
+    {"optionalArrayMissing", R"({})", [](auto& r) { return std::string(r.optionalArray("uploads") ? "some" : "none"); },
+     "none", false},
+    {"hasNullKey", R"({"uploads":null})", [](auto& r) { return std::string(r.has("uploads") ? "yes" : "no"); }, "yes",
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonReaderCases, testing::ValuesIn(kReadCases),
                          [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(JsonReader, ARedeemedCodeReadsInFull) {
-  Json doc = parseJson(
-      R"({"id":3,"code":"K-1","created":"2024-01-01","used":true,"avatar":{"name":"Fox","id":12},)"
-      R"("uploads":[{"id":1,"status":"done","finished":"f","created":"c"}],"extra":{"ignored":null}})");
+  Json doc =
+      parseJson(R"({"id":3,"code":"K-1","created":"2024-01-01","used":true,"avatar":{"name":"Fox","id":12},)"
+                R"("uploads":[{"id":1,"status":"done","finished":"f","created":"c"}],"extra":{"ignored":null}})");
   JsonReader code(doc);
   EXPECT_EQ(code.integer("id"), 3);
   EXPECT_EQ(code.string("code"), "K-1");

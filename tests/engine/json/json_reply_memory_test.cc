@@ -58,9 +58,11 @@ TEST(JsonReplyMemoryTest, ALongListCostsAtMostFourTimesItsSizeToRead) {
       {"small objects",
        [](std::int64_t i) { return R"({"id":)" + std::to_string(i) + R"(,"name":"Aurora Fox","note":null})"; },
        [](const std::string& reply) {
-         return engine::readJsonList(reply, [](const engine::JsonReader& e) {
-                  return Entry{e.integer("id"), e.string("name")};
-                }).size();
+         return engine::readJsonList(reply,
+                                     [](const engine::JsonReader& e) {
+                                       return Entry{e.integer("id"), e.string("name")};
+                                     })
+             .size();
        }},
   };
   for (const Case& c : cases) {
@@ -99,8 +101,14 @@ TEST(JsonReplyMemoryTest, ReadingTwiceGivesTheParsersOwnDocument) {
   // The counting pass and the building pass agree on every shape,
   // repeated keys included (the later value wins, in the first place).
   const std::vector<std::string> texts = {
-      R"([])", R"({})", R"([[],[[]],{}])", R"({"a":[1,{"b":[true,null]}],"c":"d","e":2.5})",
-      R"({"k":1,"x":[],"k":2})", R"("text")", R"(-1)", R"([18446744073709551615,-9223372036854775808])",
+      R"([])",
+      R"({})",
+      R"([[],[[]],{}])",
+      R"({"a":[1,{"b":[true,null]}],"c":"d","e":2.5})",
+      R"({"k":1,"x":[],"k":2})",
+      R"("text")",
+      R"(-1)",
+      R"([18446744073709551615,-9223372036854775808])",
   };
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);

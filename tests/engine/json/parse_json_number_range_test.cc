@@ -36,14 +36,32 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, ParseJsonNumberRange,
     testing::Values(
         OutOfRange{"AccountRecordFinding",
-                   std::string("{\"usern:m)untvb\":5555555.555555555555444444444444444444444444444444444444444444444444e444444444444888888888891110tru\x0b""\x00""e,\"c\":true,\"cReatedr", 138),
+                   std::string(
+                       "{\"usern:m)untvb\":5555555."
+                       "555555555555444444444444444444444444444444444444444444444444e444444444444888888888891110tru\x0b"
+                       "\x00"
+                       "e,\"c\":true,\"cReatedr",
+                       138),
                    "e444444444444888888888891110"},
         OutOfRange{"AvatarRecordsFinding",
-                   std::string("[{\"id\":13333555755555553e33333\":\"Aurora Fox\",\"shopify\":\"\",,\"cont55\x00""e\x09""\x00""\x00""\x00""\xff""\xfe""\xff""\xff""\xff""\xff""\xff""\x0b""", 80),
+                   std::string("[{\"id\":13333555755555553e33333\":\"Aurora Fox\",\"shopify\":\"\",,\"cont55\x00"
+                               "e\x09"
+                               "\x00"
+                               "\x00"
+                               "\x00"
+                               "\xff"
+                               "\xfe"
+                               "\xff"
+                               "\xff"
+                               "\xff"
+                               "\xff"
+                               "\xff"
+                               "\x0b"
+                               "",
+                               80),
                    "13333555755555553e33333"},
         OutOfRange{"CodeRecordsFinding", "[{\"id\":10e9999}]", "10e9999"},
-        OutOfRange{"NegativeHuge", "{\"size\":-1e400}", "1e400"},
-        OutOfRange{"AloneAtTop", "1E+309", "1E+309"}),
+        OutOfRange{"NegativeHuge", "{\"size\":-1e400}", "1e400"}, OutOfRange{"AloneAtTop", "1E+309", "1E+309"}),
     [](const testing::TestParamInfo<OutOfRange>& info) { return std::string(info.param.name); });
 
 TEST(ParseJsonNumberRange, TheLargestDoubleStillReads) {

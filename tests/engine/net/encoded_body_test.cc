@@ -52,9 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
                              "Content-Type: image/png\r\n\r\n"
                              "\x89P") +
                      std::string(1, '\0') + "G\r\n--BOUNDARY--\r\n"},
-        BodyCase{"multipartQuotesAndLineBreaks",
-                 MultipartBody{{{"a\"b", "v"}}, {{"f", "x\r\n\".txt", "", Bytes{}}}}, true,
-                 "multipart/form-data; boundary=BOUNDARY",
+        BodyCase{"multipartQuotesAndLineBreaks", MultipartBody{{{"a\"b", "v"}}, {{"f", "x\r\n\".txt", "", Bytes{}}}},
+                 true, "multipart/form-data; boundary=BOUNDARY",
                  "--BOUNDARY\r\n"
                  "Content-Disposition: form-data; name=\"a%22b\"\r\n\r\n"
                  "v\r\n"
@@ -70,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Content-Type: image/png\r\n\r\n"
                  "P\r\n"
                  "--BOUNDARY--\r\n"},
-        BodyCase{"emptyMultipart", MultipartBody{}, true, "multipart/form-data; boundary=BOUNDARY",
-                 "--BOUNDARY--\r\n"},
+        BodyCase{"emptyMultipart", MultipartBody{}, true, "multipart/form-data; boundary=BOUNDARY", "--BOUNDARY--\r\n"},
         BodyCase{"bytes", BytesBody{"application/octet-stream", Bytes{1, 2, 255}}, true, "application/octet-stream",
                  "\x01\x02\xff"}),
     [](const testing::TestParamInfo<BodyCase>& info) { return std::string(info.param.name); });

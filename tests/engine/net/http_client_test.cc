@@ -145,8 +145,9 @@ TEST_F(HttpClientTest, AFormBodyIsUrlEncodedInOrder) {
 
 TEST_F(HttpClientTest, AMultipartBodyIsReadableBySoup) {
   Bytes png = {0x89, 'P', 'N', 'G', 0x00, 0x0d, 0x0a, 0xff};
-  send(HttpRequest::post(server.url("/avatar/1/image"), {{"x-api-key", "key"}},
-                         MultipartBody{{{"name", "Fox"}, {"tags", "a,b"}}, {{"image", "thumb.png", "image/png", png}}}));
+  send(
+      HttpRequest::post(server.url("/avatar/1/image"), {{"x-api-key", "key"}},
+                        MultipartBody{{{"name", "Fox"}, {"tags", "a,b"}}, {{"image", "thumb.png", "image/png", png}}}));
   const ReceivedRequest& got = only();
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_MULTIPART);
   soup_message_headers_append(headers, "Content-Type", got.header("Content-Type").value_or("").c_str());
@@ -161,8 +162,9 @@ TEST_F(HttpClientTest, AMultipartBodyIsReadableBySoup) {
     std::string contentType;
     std::string bytes;
   };
-  std::vector<Expected> expected = {
-      {"name", "", "", "Fox"}, {"tags", "", "", "a,b"}, {"image", "thumb.png", "image/png", std::string(png.begin(), png.end())}};
+  std::vector<Expected> expected = {{"name", "", "", "Fox"},
+                                    {"tags", "", "", "a,b"},
+                                    {"image", "thumb.png", "image/png", std::string(png.begin(), png.end())}};
   for (int i = 0; i < 3; ++i) {
     SoupMessageHeaders* partHeaders = nullptr;
     GBytes* partBody = nullptr;
@@ -196,7 +198,8 @@ TEST_F(HttpClientTest, RawBytesGoOutWithTheirContentType) {
 TEST_F(HttpClientTest, RepeatedHeaderLinesAreJoinedByCommasAfterTrimmingTheirEnds) {
   server.respond([](SoupServerMessage* message, const ReceivedRequest&) {
     SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
-    soup_message_headers_append(headers, "Set-Cookie", "auth=authcookie_1; Expires=Wed, 01 Jan 2031 00:00:00 GMT; Path=/   ");
+    soup_message_headers_append(headers, "Set-Cookie",
+                                "auth=authcookie_1; Expires=Wed, 01 Jan 2031 00:00:00 GMT; Path=/   ");
     soup_message_headers_append(headers, "Set-Cookie", "twoFactorAuth=tfa_2; HttpOnly\t");
     soup_message_headers_append(headers, "X-Single", "one");
     LocalHttpServer::reply(message, 200, "application/json", "{}");
@@ -289,13 +292,14 @@ TEST_F(HttpClientTest, ADroppedConnectionIsATransportError) {
   GSocketService* service = g_socket_service_new();
   guint16 port = g_socket_listener_add_any_inet_port(G_SOCKET_LISTENER(service), nullptr, nullptr);
   int accepted = 0;
-  g_signal_connect(service, "incoming",
-                   G_CALLBACK(+[](GSocketService*, GSocketConnection* connection, GObject*, gpointer count) -> gboolean {
-                     ++*static_cast<int*>(count);
-                     g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-                     return TRUE;
-                   }),
-                   &accepted);
+  g_signal_connect(
+      service, "incoming",
+      G_CALLBACK(+[](GSocketService*, GSocketConnection* connection, GObject*, gpointer count) -> gboolean {
+        ++*static_cast<int*>(count);
+        g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
+        return TRUE;
+      }),
+      &accepted);
   g_socket_service_start(service);
   std::string url = "http://127.0.0.1:" + std::to_string(port) + "/x";
   std::string message = transportFailure([&] { send(HttpRequest::post(url, {}, TextBody{"data"})); });
@@ -360,9 +364,8 @@ TEST_F(HttpClientTest, LeavingThePageCancelsItsRequestAndTheLateReplyTouchesNoth
   server.respond([&](SoupServerMessage* message, const ReceivedRequest&) {
     held = message;
     g_object_ref(held);
-    g_signal_connect(message, "disconnected", G_CALLBACK(+[](SoupServerMessage*, gpointer flag) {
-                       *static_cast<bool*>(flag) = true;
-                     }),
+    g_signal_connect(message, "disconnected",
+                     G_CALLBACK(+[](SoupServerMessage*, gpointer flag) { *static_cast<bool*>(flag) = true; }),
                      &disconnected);
     soup_server_message_pause(message);
   });

@@ -110,12 +110,15 @@ TEST(HttpTimeLimitsTest, ARequestMayWaitLongerThanTheClientsIdleLimit) {
   LocalHttpServer server;
   server.respond([](SoupServerMessage* message, const ReceivedRequest&) {
     soup_server_message_pause(message);
-    g_timeout_add(1200, [](gpointer data) {
-      auto* held = static_cast<SoupServerMessage*>(data);
-      LocalHttpServer::reply(held, 200, "application/json", "{\"uploaded\":true}");
-      soup_server_message_unpause(held);
-      return G_SOURCE_REMOVE;
-    }, message);
+    g_timeout_add(
+        1200,
+        [](gpointer data) {
+          auto* held = static_cast<SoupServerMessage*>(data);
+          LocalHttpServer::reply(held, 200, "application/json", "{\"uploaded\":true}");
+          soup_server_message_unpause(held);
+          return G_SOURCE_REMOVE;
+        },
+        message);
   });
   HttpClient client(kShort);
   HttpRequest patient = HttpRequest::post(server.url("/upload/avtr_1"));

@@ -9,9 +9,9 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,11 +51,10 @@ void replyEndlessly(SoupServerMessage* message, const ReceivedRequest&) {
   more(message, nullptr);
 }
 
-
 struct LimitCase {
   const char* name;
-  std::size_t size;        // bytes the server sends
-  bool gzip;               // sent compressed (the limit counts what it inflates to)
+  std::size_t size;  // bytes the server sends
+  bool gzip;         // sent compressed (the limit counts what it inflates to)
   std::optional<std::size_t> requestLimit;
   bool kept;
 };
@@ -123,16 +122,18 @@ class DownloadTest : public ::testing::Test {
   // removed on their own after a failure).
   std::vector<std::string> settledEntries() {
     std::vector<std::string> names;
-    runUntil([&] {
-      names.clear();
-      for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-        names.push_back(entry.path().filename().string());
-      }
-      for (const std::string& name : names) {
-        if (name.front() == '.') return false;
-      }
-      return true;
-    }, 5000ms);
+    runUntil(
+        [&] {
+          names.clear();
+          for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            names.push_back(entry.path().filename().string());
+          }
+          for (const std::string& name : names) {
+            if (name.front() == '.') return false;
+          }
+          return true;
+        },
+        5000ms);
     return names;
   }
   std::string fileText(const std::string& path) {

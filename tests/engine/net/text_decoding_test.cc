@@ -37,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"utf8", "application/json; charset=utf-8", "K\xc3\xa4se \xe2\x82\xac", "K\xc3\xa4se \xe2\x82\xac"},
         CharsetCase{"utf8UpperCaseQuoted", "text/plain; Charset=\"UTF-8\"", "\xc3\xa4", "\xc3\xa4"},
         CharsetCase{"utf8Alias", "text/plain;charset=utf8", "\xc3\xa4", "\xc3\xa4"},
-        CharsetCase{"utf8InvalidReplaced", "text/plain; charset=utf-8", "a\xff" "b\xc3", "a\xef\xbf\xbd" "b\xef\xbf\xbd"},
+        CharsetCase{"utf8InvalidReplaced", "text/plain; charset=utf-8",
+                    "a\xff"
+                    "b\xc3",
+                    "a\xef\xbf\xbd"
+                    "b\xef\xbf\xbd"},
         CharsetCase{"utf8KeepsNul", "text/plain; charset=utf-8", std::string("a\0b", 3), std::string("a\0b", 3)},
         CharsetCase{"latin1WhenNoneNamed", "application/json", "K\xe4se", "K\xc3\xa4se"},
         CharsetCase{"latin1WithoutContentType", "", "\xff", "\xc3\xbf"},
@@ -45,8 +49,13 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetCase{"iso88591Named", "text/plain; charset=ISO-8859-1", "caf\xe9", "caf\xc3\xa9"},
         CharsetCase{"usAscii", "text/plain; charset=us-ascii", "ok\x80", "ok\xef\xbf\xbd"},
         // Outside the four charsets read: Latin-1, as with none.
-        CharsetCase{"utf16AsLatin1", "text/plain; charset=utf-16", std::string("\xff\xfe" "a\0", 4),
-                    std::string("\xc3\xbf\xc3\xbe" "a\0", 6)},
+        CharsetCase{"utf16AsLatin1", "text/plain; charset=utf-16",
+                    std::string("\xff\xfe"
+                                "a\0",
+                                4),
+                    std::string("\xc3\xbf\xc3\xbe"
+                                "a\0",
+                                6)},
         CharsetCase{"utf7AsLatin1", "text/plain; charset=UTF-7", "+AOk-\xe9", "+AOk-\xc3\xa9"},
         CharsetCase{"shiftJisAsLatin1", "text/plain; charset=Shift_JIS", "\x82\xa0", "\xc2\x82\xc2\xa0"},
         CharsetCase{"cp1252Alias", "text/plain; charset=CP1252", "\x93ok\x94", "\xe2\x80\x9cok\xe2\x80\x9d"},

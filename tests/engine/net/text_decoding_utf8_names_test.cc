@@ -47,8 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The fuzzer's input: a name that iconv reads as UTF-8 after
         // dropping what is not a letter or digit.
-        NamedUtf8{"FuzzFinding", "text/plain; charset=ut\xff\xff\xff\xff\xff\xff\xff\xff\xff" "f-8",
-                  std::string("\xf5\x9d\x9d\x9d" "ab", 6), "\xc3\xb5\xc2\x9d\xc2\x9d\xc2\x9d" "ab"},
+        NamedUtf8{"FuzzFinding",
+                  "text/plain; charset=ut\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+                  "f-8",
+                  std::string("\xf5\x9d\x9d\x9d"
+                              "ab",
+                              6),
+                  "\xc3\xb5\xc2\x9d\xc2\x9d\xc2\x9d"
+                  "ab"},
         NamedUtf8{"SlashedName", "text/plain; charset=UTF-8//", "\xf5\x9d", asWithoutCharset("\xf5\x9d")},
         NamedUtf8{"Iso10646Name", "text/plain; charset=ISO-10646/UTF8/", "caf\xc3\xa9",
                   asWithoutCharset("caf\xc3\xa9")},

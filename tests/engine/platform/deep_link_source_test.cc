@@ -83,7 +83,9 @@ TEST(DeepLinkSourceTest, CancelledSubscriptionReceivesNothing) {
 TEST(DeepLinkSourceTest, DestroyedSubscriptionReceivesNothing) {
   DeepLinkSource source;
   Links received;
-  { auto subscription = source.subscribe([&](const std::string& link) { received.push_back(link); }); }
+  {
+    auto subscription = source.subscribe([&](const std::string& link) { received.push_back(link); });
+  }
   source.deliver(kFirst);
   drainPending();
   EXPECT_TRUE(received.empty());

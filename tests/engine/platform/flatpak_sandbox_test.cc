@@ -50,9 +50,13 @@ TEST_F(FlatpakSandboxTest, KnowsItIsSandboxedByTheVariableOrTheMarker) {
   const std::vector<Case> cases = {
       {"neither", {}, std::nullopt, ""},
       {"variable", {{"FLATPAK_ID", "app.vorn.Uploader"}}, std::nullopt, "app.vorn.Uploader"},
-      {"marker", {}, "[Application]\nname=app.vorn.Uploader\nruntime=runtime/org.gnome.Platform/x86_64/49\n",
+      {"marker",
+       {},
+       "[Application]\nname=app.vorn.Uploader\nruntime=runtime/org.gnome.Platform/x86_64/49\n",
        "app.vorn.Uploader"},
-      {"variable before marker", {{"FLATPAK_ID", "app.vorn.Other"}}, "[Application]\nname=app.vorn.Uploader\n",
+      {"variable before marker",
+       {{"FLATPAK_ID", "app.vorn.Other"}},
+       "[Application]\nname=app.vorn.Uploader\n",
        "app.vorn.Other"},
       {"marker without a name", {}, "[Instance]\ninstance-id=1\n", ""},
       {"unreadable marker", {}, "not a key file", ""},
@@ -83,7 +87,7 @@ TEST_F(FlatpakSandboxTest, HostProgramsGoThroughFlatpakSpawnOnlyInASandbox) {
             (Launch{"flatpak-spawn",
                     {"--host", "--directory=/home/deck/Projects/Fox",
                      "/home/deck/Unity/Hub/Editor/2022.3.22f1/Editor/Unity", "-projectPath", "-batchmode"},
-                     ""}));
+                    ""}));
 }
 
 TEST_F(FlatpakSandboxTest, DocumentPortalPathsBecomeHostPaths) {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/platform/file_error.h"
+#include "support/generated_bytes.h"
 #include "support/pump.h"
 #include "temporary_folder.h"
-#include "support/generated_bytes.h"
 
 namespace vorn::engine {
 namespace {
@@ -83,7 +83,8 @@ TEST_F(GioFilesTest, FailedWriteLeavesNoTargetAndNoPartialFile) {
   };
   std::filesystem::create_directory(folder / "taken");
   std::filesystem::create_directory(folder / "locked");
-  std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(folder / "locked",
+                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   const std::vector<Case> cases = {
       {"a folder in the way", folder / "taken"},
       {"missing parent folder", folder / "missing/vorn_sdk.unitypackage"},

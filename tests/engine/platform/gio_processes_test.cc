@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/platform/process_error.h"
-#include "temporary_folder.h"
 #include "support/pump.h"
 #include "support/test_environment.h"
+#include "temporary_folder.h"
 
 namespace vorn::engine {
 namespace {

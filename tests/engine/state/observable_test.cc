@@ -108,14 +108,14 @@ TEST_P(ObservableReentry, ChangesDuringAnAnnouncementAreSafe) {
   EXPECT_EQ(calls, c.secondRound);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ObservableReentry,
-    testing::Values(ReentryCase{"nothing", Action::nothing, {"a", "b", "c"}, {"a", "b", "c"}},
-                    ReentryCase{"dropSelf", Action::dropSelf, {"a", "b", "c"}, {"a", "c"}},
-                    ReentryCase{"dropNext", Action::dropNext, {"a", "b"}, {"a", "b"}},
-                    ReentryCase{"dropPrevious", Action::dropPrevious, {"a", "b", "c"}, {"b", "c"}},
-                    ReentryCase{"addNew", Action::addNew, {"a", "b", "c"}, {"a", "b", "c", "new"}}),
-    [](const testing::TestParamInfo<ReentryCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ObservableReentry,
+                         testing::Values(ReentryCase{"nothing", Action::nothing, {"a", "b", "c"}, {"a", "b", "c"}},
+                                         ReentryCase{"dropSelf", Action::dropSelf, {"a", "b", "c"}, {"a", "c"}},
+                                         ReentryCase{"dropNext", Action::dropNext, {"a", "b"}, {"a", "b"}},
+                                         ReentryCase{"dropPrevious", Action::dropPrevious, {"a", "b", "c"}, {"b", "c"}},
+                                         ReentryCase{
+                                             "addNew", Action::addNew, {"a", "b", "c"}, {"a", "b", "c", "new"}}),
+                         [](const testing::TestParamInfo<ReentryCase>& info) { return std::string(info.param.name); });
 
 TEST(Observable, AnObserverMayDestroyTheObservableDuringTheAnnouncement) {
   auto counter = std::make_unique<Counter>();

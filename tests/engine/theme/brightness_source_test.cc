@@ -89,13 +89,13 @@ class FakePortal {
         "</interface></node>";
     info_ = g_dbus_node_info_new_for_xml(xml, nullptr);
     static const GDBusInterfaceVTable vtable = {&FakePortal::onMethod, nullptr, nullptr, {}};
-    registration_ = g_dbus_connection_register_object(bus_, "/org/freedesktop/portal/desktop",
-                                                      info_->interfaces[0], &vtable, this, nullptr, nullptr);
+    registration_ = g_dbus_connection_register_object(bus_, "/org/freedesktop/portal/desktop", info_->interfaces[0],
+                                                      &vtable, this, nullptr, nullptr);
     owner_ = g_bus_own_name_on_connection(
         bus_, "org.freedesktop.portal.Desktop", G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE,
         [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePortal*>(self)->state_ = 1; },
-        [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePortal*>(self)->state_ = 2; },
-        this, nullptr);
+        [](GDBusConnection*, const gchar*, gpointer self) { static_cast<FakePortal*>(self)->state_ = 2; }, this,
+        nullptr);
     iterateUntil([this] { return state_ != 0; });
   }
   ~FakePortal() {
@@ -108,14 +108,14 @@ class FakePortal {
   int reads() const { return reads_; }
 
   void change(const char* ns, const char* key, uint32_t value) {
-    g_dbus_connection_emit_signal(bus_, nullptr, "/org/freedesktop/portal/desktop",
-                                  "org.freedesktop.portal.Settings", "SettingChanged",
-                                  g_variant_new("(ssv)", ns, key, g_variant_new_uint32(value)), nullptr);
+    g_dbus_connection_emit_signal(bus_, nullptr, "/org/freedesktop/portal/desktop", "org.freedesktop.portal.Settings",
+                                  "SettingChanged", g_variant_new("(ssv)", ns, key, g_variant_new_uint32(value)),
+                                  nullptr);
   }
 
  private:
-  static void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
-                       GVariant* parameters, GDBusMethodInvocation* invocation, gpointer data) {
+  static void onMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant* parameters,
+                       GDBusMethodInvocation* invocation, gpointer data) {
     auto* self = static_cast<FakePortal*>(data);
     self->reads_++;
     const gchar* ns = nullptr;
@@ -157,8 +157,8 @@ TEST_F(BrightnessSourceTest, PortalPreferenceWinsAndIsFollowed) {
     bool gtkPrefersDark;
     Brightness expected;
   } steps[] = {
-      {"org.freedesktop.appearance", "color-scheme", 2, true, Brightness::light},    // prefers light
-      {"org.freedesktop.appearance", "color-scheme", 0, true, Brightness::dark},     // no preference: GTK
+      {"org.freedesktop.appearance", "color-scheme", 2, true, Brightness::light},  // prefers light
+      {"org.freedesktop.appearance", "color-scheme", 0, true, Brightness::dark},   // no preference: GTK
       {"org.freedesktop.appearance", "color-scheme", 0, false, Brightness::light},
       {"org.freedesktop.appearance", "accent-color", 1, false, Brightness::light},   // other key ignored
       {"org.gnome.desktop.interface", "color-scheme", 1, false, Brightness::light},  // other namespace
@@ -169,8 +169,8 @@ TEST_F(BrightnessSourceTest, PortalPreferenceWinsAndIsFollowed) {
   int delivered = 0;
   GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   const guint counter = g_dbus_connection_signal_subscribe(
-      bus, nullptr, "org.freedesktop.portal.Settings", "SettingChanged", "/org/freedesktop/portal/desktop",
-      nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+      bus, nullptr, "org.freedesktop.portal.Settings", "SettingChanged", "/org/freedesktop/portal/desktop", nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer count) {
         ++*static_cast<int*>(count);
       },

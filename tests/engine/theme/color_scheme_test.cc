@@ -4,9 +4,9 @@
 
 #include <glib.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -49,8 +49,8 @@ nlohmann::json runOracle(const std::vector<SchemeCase>& cases, std::string& skip
   gchar* err = nullptr;
   gint status = 0;
   GError* error = nullptr;
-  const bool spawned = g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr,
-                                    &out, &err, &status, &error);
+  const bool spawned =
+      g_spawn_sync(nullptr, argv.data(), nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, &out, &err, &status, &error);
   if (!spawned) {
     skip = std::string("node is not available: ") + error->message;
     g_error_free(error);
@@ -93,10 +93,9 @@ void expectMatchesOracle(const std::vector<SchemeCase>& cases) {
 TEST(ColorSchemeTest, MatchesReferenceForAppSeedAndNamedSeeds) {
   const uint32_t seeds[] = {
       0xFF3F51B5,  // the app's indigo
-      0xFF6750A4, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFEB3B, 0xFF009688,
-      0xFFE91E63, 0xFF795548, 0xFF00BCD4, 0xFFFF9800,
-      0xFF000000, 0xFFFFFFFF, 0xFF808080,  // achromatic extremes
-      0x003F51B5,                          // alpha is ignored
+      0xFF6750A4, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFEB3B, 0xFF009688, 0xFFE91E63,
+      0xFF795548, 0xFF00BCD4, 0xFFFF9800, 0xFF000000, 0xFFFFFFFF, 0xFF808080,  // achromatic extremes
+      0x003F51B5,                                                              // alpha is ignored
   };
   std::vector<SchemeCase> cases;
   for (uint32_t seed : seeds) {

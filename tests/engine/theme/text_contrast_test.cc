@@ -104,11 +104,10 @@ TEST(TextContrastTest, ContrastRatiosOfKnownPairs) {
     uint32_t surface;
     double ratio;
   } cases[] = {
-      {0xFF000000, 0xFFFFFFFF, 21.0},
-      {0xFFFFFFFF, 0xFFFFFFFF, 1.0},
-      {0xFF767676, 0xFFFFFFFF, 4.54},   // the lightest grey that passes on white
-      {0xFFFF9800, 0xFFFFFFFF, 2.16},   // orange 500 on white: the reported fault
-      {0x99000000, 0xFFFFFFFF, 5.74},   // black at 60 % is laid over the surface first
+      {0xFF000000, 0xFFFFFFFF, 21.0}, {0xFFFFFFFF, 0xFFFFFFFF, 1.0},
+      {0xFF767676, 0xFFFFFFFF, 4.54},  // the lightest grey that passes on white
+      {0xFFFF9800, 0xFFFFFFFF, 2.16},  // orange 500 on white: the reported fault
+      {0x99000000, 0xFFFFFFFF, 5.74},  // black at 60 % is laid over the surface first
   };
   for (const auto& c : cases) {
     EXPECT_NEAR(contrastRatio(c.text, c.surface), c.ratio, 0.02) << ThemeStylesheet::cssColor(c.text);

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "main_loop_wait.h"
-
 #include "engine/theme/theme_stylesheet.h"
+#include "main_loop_wait.h"
 #include "support/test_environment.h"
 #include "theme_seed.h"
 
@@ -162,8 +161,8 @@ TEST_F(ThemeManagerTest, EveryControlDrawsTheSameSolidFocusRing) {
   Gtk::EventBox card;
   card.get_style_context()->add_class("m3-card");
   const uint32_t primary = Theme::fromSeed(kSeed, Brightness::light).colorScheme.primary;
-  for (Gtk::Widget* control : std::vector<Gtk::Widget*>{&plain, &round, &filled, &railItem, &toggle, &check, &scale,
-                                                        &entry, &card}) {
+  for (Gtk::Widget* control :
+       std::vector<Gtk::Widget*>{&plain, &round, &filled, &railItem, &toggle, &check, &scale, &entry, &card}) {
     SCOPED_TRACE(G_OBJECT_TYPE_NAME(control->gobj()));
     GtkStyleContext* context = control->get_style_context()->gobj();
     GtkBorderStyle style = GTK_BORDER_STYLE_NONE;

@@ -3,8 +3,8 @@
 // fallback; destroying the holder cancels it.
 #include "engine/ui/after_first_frame.h"
 
-#include <gtest/gtest.h>
 #include <glibmm/main.h>
+#include <gtest/gtest.h>
 #include <gtkmm/label.h>
 
 #include <chrono>

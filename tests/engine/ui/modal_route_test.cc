@@ -14,8 +14,8 @@
 #include "engine/theme/theme_seed.h"
 #include "engine/ui/alert_dialog.h"
 #include "engine/ui/navigator.h"
-#include "support/pump.h"
 #include "support/input_events.h"
+#include "support/pump.h"
 #include "support/theme_scope.h"
 #include "support/widget_finder.h"
 #include "test_page.h"
@@ -232,7 +232,8 @@ TEST_F(ModalTest, AlertButtons) {
   bool destroyed = false;
   int yes = 0;
   auto alert = std::make_unique<LoggedAlert>("Image error", "Image needs to be 1200 pixels wide", destroyed);
-  alert->addButton("Yes", [&yes] { ++yes; }, AlertDialog::ButtonStyle::elevated);
+  alert->addButton(
+      "Yes", [&yes] { ++yes; }, AlertDialog::ButtonStyle::elevated);
   alert->addButton("Close");
   ModalHandle handle = navigator().showDialog(std::move(alert));
   ASSERT_NE(test::findByText(window(), "Image error"), nullptr);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/theme/theme_manager.h"
+#include "engine/theme/theme_seed.h"
 #include "engine/ui/form.h"
 #include "support/test_environment.h"
 #include "support/widget_finder.h"
-#include "engine/theme/theme_seed.h"
 
 namespace vorn::engine {
 namespace {

@@ -55,7 +55,8 @@ TEST_F(WidgetsTest, RailItemsAreNamedAndReportTheirPosition) {
   NavigationRail rail;
   std::vector<int> chosen;
   rail.signalSelected().connect([&chosen](int index) { chosen.push_back(index); });
-  rail.setDestinations({{"go-home-symbolic", "Home"}, {"system-search-symbolic", "Discovery"}, {"avatar-default-symbolic", "Profile"}});
+  rail.setDestinations(
+      {{"go-home-symbolic", "Home"}, {"system-search-symbolic", "Discovery"}, {"avatar-default-symbolic", "Profile"}});
   rail.setSelectedIndex(0);
   rail.show();
   for (const char* label : {"Home", "Discovery", "Profile"}) {

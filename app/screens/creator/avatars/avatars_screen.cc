@@ -275,7 +275,8 @@ engine::Task<void> AvatarScreen::createAvatar() {
 }
 
 void AvatarScreen::openHelpDialog() {
-  dialogHandle_ = navigator()->showDialog(std::make_unique<SdkHelpDialog>(commandController_), SdkHelpDialog::options());
+  dialogHandle_ =
+      navigator()->showDialog(std::make_unique<SdkHelpDialog>(commandController_), SdkHelpDialog::options());
 }
 
 }  // namespace vorn

@@ -287,8 +287,7 @@ void AvatarEditScreen::uncovered() {
 
 engine::Task<void> AvatarEditScreen::chooseThumbnail() {
   engine::Platform& platform = engine::Platform::instance();
-  const std::optional<std::string> path =
-      co_await platform.fileChooser().chooseFile("Thumbnail (1200x900)", pngOnly());
+  const std::optional<std::string> path = co_await platform.fileChooser().chooseFile("Thumbnail (1200x900)", pngOnly());
   if (!path) co_return;
   const std::optional<ImageSize> size = co_await decodeImageSize(co_await platform.files().readBytes(*path));
   // Not an image: nothing is shown and nothing is sent.
@@ -309,8 +308,8 @@ engine::Task<void> AvatarEditScreen::chooseThumbnail() {
 }
 
 void AvatarEditScreen::showImageError() {
-  auto dialog = std::make_unique<engine::AlertDialog>("Image error",
-                                                      "Image needs to be 1200 pixels wide by 900 pixel high");
+  auto dialog =
+      std::make_unique<engine::AlertDialog>("Image error", "Image needs to be 1200 pixels wide by 900 pixel high");
   paintText(dialog->titleLabel(), kWarningOrange);
   paintText(dialog->textLabel(), kWarningOrange);
   navigator()->showDialog(std::move(dialog));

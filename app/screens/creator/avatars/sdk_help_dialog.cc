@@ -9,9 +9,10 @@ SdkHelpDialog::SdkHelpDialog(Glib::RefPtr<Gtk::EntryBuffer> commandController)
       warning_(Gtk::ORIENTATION_HORIZONTAL, 8),
       warningText_("Ensure the Vorn SDK is installed into your unity project"),
       launch_("'Prepare SDK' will attempt to launch unity with additional settings with the selected unity version"),
-      hub_("If unable to open unity you can add the following to unity hub (under 'add command line arguments' of "
-           "your project), do make sure to have no unity version selected when pressing 'Prepare SDK' to ensure "
-           "the Vorn SDK receives commands"),
+      hub_(
+          "If unable to open unity you can add the following to unity hub (under 'add command line arguments' of "
+          "your project), do make sure to have no unity version selected when pressing 'Prepare SDK' to ensure "
+          "the Vorn SDK receives commands"),
       command_(kCommand, std::move(commandController), "command") {
   warningIcon_.set_from_icon_name("dialog-warning-symbolic", Gtk::ICON_SIZE_BUTTON);
   paintIcon(warningIcon_, kWarningOrange);

@@ -108,8 +108,8 @@ void StoreSection::rebuildRows() {
     auto* field = Gtk::make_managed<engine::TextField>();
     field->entry().set_buffer(controller);
     field->entry().get_accessible()->set_name(form_.title + " variant " + std::to_string(i + 1));
-    Gtk::Button* remove = engine::makeIconButton("list-remove-symbolic",
-                                                 "Remove " + form_.title + " variant " + std::to_string(i + 1));
+    Gtk::Button* remove =
+        engine::makeIconButton("list-remove-symbolic", "Remove " + form_.title + " variant " + std::to_string(i + 1));
     remove->set_valign(Gtk::ALIGN_CENTER);
     remove->signal_clicked().connect([this, controller] {
       auto found = std::find(form_.variants.begin(), form_.variants.end(), controller);

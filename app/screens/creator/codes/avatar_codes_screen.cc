@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/screens/creator/card_width.h"
 #include "app/screens/creator/codes/code_status_label.h"
 #include "app/screens/creator/codes/lookup_code_screen.h"
 #include "engine/async/operation.h"
@@ -10,7 +11,6 @@
 #include "engine/ui/card.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/route_options.h"
-#include "app/screens/creator/card_width.h"
 
 namespace vorn {
 namespace {

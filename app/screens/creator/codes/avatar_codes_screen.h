@@ -48,8 +48,8 @@ class AvatarCodes : public engine::Page {
 
   // Pushes the page on `navigator`; `onBack` runs when the user has gone
   // back from it.
-  static void open(engine::Navigator& navigator, std::shared_ptr<AvatarCodeList> avatar,
-                   std::function<void()> onBack, std::int64_t limit);
+  static void open(engine::Navigator& navigator, std::shared_ptr<AvatarCodeList> avatar, std::function<void()> onBack,
+                   std::int64_t limit);
 
   Gtk::Widget& widget() override { return root_; }
   void initState() override;

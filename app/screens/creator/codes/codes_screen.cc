@@ -51,7 +51,8 @@ bool movesSlider(guint key) {
 }  // namespace
 
 CodesScreen::CodesScreen()
-    : refresh_(refreshHandle_, [this] { return refreshCodes(); }, kDisplacement),
+    : refresh_(
+          refreshHandle_, [this] { return refreshCodes(); }, kDisplacement),
       content_(Gtk::ORIENTATION_VERTICAL),
       empty_(Gtk::ORIENTATION_VERTICAL, engine::kGap),
       noAvatars_("No avatars exist!"),
@@ -83,8 +84,8 @@ CodesScreen::CodesScreen()
   slider_.set_valign(Gtk::ALIGN_END);
   slider_.get_accessible()->set_name("Limit");
   slider_.signal_value_changed().connect([this] { onSliderMoved(); });
-  slider_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK |
-                     Gdk::KEY_RELEASE_MASK | Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
+  slider_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::BUTTON_RELEASE_MASK | Gdk::KEY_PRESS_MASK | Gdk::KEY_RELEASE_MASK |
+                     Gdk::SCROLL_MASK | Gdk::SMOOTH_SCROLL_MASK);
   slider_.signal_button_release_event().connect([this](GdkEventButton*) { return onSliderReleased(); }, false);
   slider_.signal_key_release_event().connect(
       [this](GdkEventKey* event) { return movesSlider(event->keyval) && sliderMoved_ && onSliderReleased(); }, false);

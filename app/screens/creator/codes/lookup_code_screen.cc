@@ -2,14 +2,13 @@
 
 #include <utility>
 
+#include "app/screens/creator/card_width.h"
 #include "engine/ui/buttons.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/route_options.h"
-#include "app/screens/creator/card_width.h"
 
 namespace vorn {
 namespace {
-
 
 // A record read without its avatar (the flat shape, or a null name) has no
 // name to show.

@@ -1,8 +1,8 @@
 #include "app/screens/user/upload/upload_screen.h"
 
 #include <atkmm/object.h>
-#include <gtkmm/label.h>
 #include <gtkmm/image.h>
+#include <gtkmm/label.h>
 
 #include <utility>
 
@@ -178,9 +178,7 @@ engine::Task<void> UploadScreen::finishUnfinished(std::string digest) {
   navigator()->push(std::make_unique<UploadingScreen>(code->avatar.name, code->avatar.id, *code));
 }
 
-void UploadScreen::openCode(const VrcCode& code) {
-  navigator()->push(std::make_unique<PublishScreen>(code));
-}
+void UploadScreen::openCode(const VrcCode& code) { navigator()->push(std::make_unique<PublishScreen>(code)); }
 
 // The sheet shows a widget of this page; it must not outlive it.
 void UploadScreen::dispose() { sheetHandle_.close(); }

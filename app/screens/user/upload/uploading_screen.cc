@@ -67,7 +67,7 @@ UploadingScreen::UploadingScreen(std::string name, std::int64_t avatarId, VrcCod
   root_.set_halign(Gtk::ALIGN_CENTER);
   engine::setHorizontalMargins(root_, 24);
   for (Gtk::Widget* child : std::initializer_list<Gtk::Widget*>{&title_, &imageCard_, &statusRow_, &progress_,
-                                                               &spinner_, &actions_, &warning_}) {
+                                                                &spinner_, &actions_, &warning_}) {
     root_.pack_start(*child, Gtk::PACK_SHRINK);
   }
   root_.show_all();

@@ -35,9 +35,9 @@
 #include <optional>
 #include <string>
 
+#include "app/models/vrchat/publish_operation.h"
 #include "app/models/vrchat/vrc_code.h"
 #include "app/models/vrchat/vrc_code_state.h"
-#include "app/models/vrchat/publish_operation.h"
 #include "app/widgets/avatar_image_widget.h"
 #include "engine/async/task.h"
 #include "engine/state/subscription.h"

@@ -74,15 +74,39 @@ TEST(AvatarRecordTest, RecordsOfTheWrongShapeAreRefused) {
     std::optional<std::string> value;  // nullopt: the key is missing
   };
   const std::vector<Case> cases = {
-      {"id", std::nullopt},        {"id", "null"},          {"id", R"("7")"},          {"id", "7.5"},
-      {"name", std::nullopt},      {"name", "null"},        {"name", "3"},             {"shopify", std::nullopt},
-      {"shopify", "null"},         {"gumroad", std::nullopt}, {"gumroad", "false"},    {"jinxxy", std::nullopt},
-      {"jinxxy", "null"},          {"url", std::nullopt},   {"url", "null"},           {"url", "[]"},
-      {"platform", std::nullopt},  {"platform", "null"},    {"platform", "3"},         {"platform", "-1"},
-      {"platform", R"("PC")"},     {"platform", "1.5"},     {"tags", std::nullopt},    {"tags", "null"},
-      {"tags", R"("content_sex")"}, {"tags", R"(["content_sex",1])"}, {"tags", "[null]"}, {"variants", std::nullopt},
-      {"variants", "null"},        {"variants", "[]"},      {"variants", R"({"gumroad":"default"})"},
-      {"variants", R"({"gumroad":[1]})"}, {"variants", R"({"gumroad":null})"},
+      {"id", std::nullopt},
+      {"id", "null"},
+      {"id", R"("7")"},
+      {"id", "7.5"},
+      {"name", std::nullopt},
+      {"name", "null"},
+      {"name", "3"},
+      {"shopify", std::nullopt},
+      {"shopify", "null"},
+      {"gumroad", std::nullopt},
+      {"gumroad", "false"},
+      {"jinxxy", std::nullopt},
+      {"jinxxy", "null"},
+      {"url", std::nullopt},
+      {"url", "null"},
+      {"url", "[]"},
+      {"platform", std::nullopt},
+      {"platform", "null"},
+      {"platform", "3"},
+      {"platform", "-1"},
+      {"platform", R"("PC")"},
+      {"platform", "1.5"},
+      {"tags", std::nullopt},
+      {"tags", "null"},
+      {"tags", R"("content_sex")"},
+      {"tags", R"(["content_sex",1])"},
+      {"tags", "[null]"},
+      {"variants", std::nullopt},
+      {"variants", "null"},
+      {"variants", "[]"},
+      {"variants", R"({"gumroad":"default"})"},
+      {"variants", R"({"gumroad":[1]})"},
+      {"variants", R"({"gumroad":null})"},
   };
   for (const Case& c : cases) {
     const std::string text = recordText(c.key, c.value);
@@ -114,10 +138,14 @@ TEST(AvatarRecordTest, TagsAreMappedInOrderAndUnknownOnesDropped) {
 
 TEST(AvatarRecordTest, StringToTagKnowsTheServicesTexts) {
   const std::vector<std::pair<std::string, AvatarTags>> cases = {
-      {"content_sex", AvatarTags::nsfw},          {"content_adult", AvatarTags::adultThemes},
-      {"content_violence", AvatarTags::graphicViolence}, {"content_gore", AvatarTags::gore},
-      {"content_horror", AvatarTags::horror},     {"", AvatarTags::empty},
-      {"nsfw", AvatarTags::empty},                {"content_Sex", AvatarTags::empty},
+      {"content_sex", AvatarTags::nsfw},
+      {"content_adult", AvatarTags::adultThemes},
+      {"content_violence", AvatarTags::graphicViolence},
+      {"content_gore", AvatarTags::gore},
+      {"content_horror", AvatarTags::horror},
+      {"", AvatarTags::empty},
+      {"nsfw", AvatarTags::empty},
+      {"content_Sex", AvatarTags::empty},
   };
   for (const auto& [text, tag] : cases) {
     SCOPED_TRACE(text);
@@ -180,7 +208,8 @@ class AvatarCallsTest : public AccountTest {
 };
 
 TEST_F(AvatarCallsTest, TheRequestsAsData) {
-  EXPECT_EQ(Avatar::listRequest(), engine::HttpRequest::get(standIn_.apiBase() + "/avatars", {{"x-api-session", session()}}));
+  EXPECT_EQ(Avatar::listRequest(),
+            engine::HttpRequest::get(standIn_.apiBase() + "/avatars", {{"x-api-session", session()}}));
   EXPECT_EQ(Avatar::createRequest(),
             engine::HttpRequest::put(standIn_.apiBase() + "/avatars", {{"x-api-session", session()}}));
   Avatar avatar;
@@ -285,11 +314,10 @@ TEST_F(AvatarCallsTest, UpdateSendsTheWholeRecord) {
   EXPECT_EQ(sent.path, "/avatars");
   EXPECT_EQ(sent.headers.at("content-type"), kJsonOnTheWire);
   EXPECT_EQ(sent.headers.at("x-api-session"), session());
-  EXPECT_EQ(sent.body,
-            R"({"id":103,"name":"Cinder Drake II","shopify":"","gumroad":"cinder-drake","jinxxy":"cinder",)"
-            R"("url":"http://127.0.0.1:8793/store/cinder-drake","platform":2,)"
-            R"("variants":{"gumroad":["default"],"jinxxy":["Full"]},)"
-            R"("tags":["content_horror","content_gore","content_sex"]})");
+  EXPECT_EQ(sent.body, R"({"id":103,"name":"Cinder Drake II","shopify":"","gumroad":"cinder-drake","jinxxy":"cinder",)"
+                       R"("url":"http://127.0.0.1:8793/store/cinder-drake","platform":2,)"
+                       R"("variants":{"gumroad":["default"],"jinxxy":["Full"]},)"
+                       R"("tags":["content_horror","content_gore","content_sex"]})");
   EXPECT_EQ(runToEnd(Avatar::getMyAvatars())[2], avatar);
 
   injectFault("api", "POST", "/avatars", 400);

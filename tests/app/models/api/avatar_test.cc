@@ -69,9 +69,8 @@ TEST_F(AvatarDiscoverTest, AnEntryKeepsWhatACardCanUse) {
               R"({"id":18446744073709551615,"name":null,"url":null},)"
               R"({"id":-2,"url":""},)"
               R"({"id":2.5}])");
-  EXPECT_EQ(runToEnd(Avatar::discover(false)),
-            (std::vector<Entry>{Entry{"A", 7, "https://store.example/a"}, Entry{}, Entry{},
-                                Entry{std::nullopt, -2, ""}, Entry{}}));
+  EXPECT_EQ(runToEnd(Avatar::discover(false)), (std::vector<Entry>{Entry{"A", 7, "https://store.example/a"}, Entry{},
+                                                                   Entry{}, Entry{std::nullopt, -2, ""}, Entry{}}));
 }
 
 TEST_F(AvatarDiscoverTest, RepliesAndTheirOutcomes) {

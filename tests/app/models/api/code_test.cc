@@ -45,10 +45,9 @@ TEST(CodeReaderTest, ReadsBothShapesAndRefusesWhatIsMissing) {
        std::nullopt, ""},
       {"nested", R"({"code":)" + flat + R"(,"avatar":{"id":101,"name":"Aurora Fox"}})", 17, "AURO-1", "2024-05-01",
        true, "usr_1", "Aurora Fox", ""},
-      {"nested, null name", R"({"code":)" + flat + R"(,"avatar":{"id":101,"name":null}})", 17, "AURO-1",
-       "2024-05-01", true, "usr_1", "", ""},
-      {"nested, no name", R"({"code":)" + flat + R"(,"avatar":{}})", 17, "AURO-1", "2024-05-01", true, "usr_1", "",
-       ""},
+      {"nested, null name", R"({"code":)" + flat + R"(,"avatar":{"id":101,"name":null}})", 17, "AURO-1", "2024-05-01",
+       true, "usr_1", "", ""},
+      {"nested, no name", R"({"code":)" + flat + R"(,"avatar":{}})", 17, "AURO-1", "2024-05-01", true, "usr_1", "", ""},
       {"flat, null user", R"({"id":17,"code":"A","created":"c","used":true,"user":null})", 0, "", "", false, "",
        std::nullopt, "user"},
       {"flat, no user", R"({"id":17,"code":"A","created":"c","used":true})", 0, "", "", false, "", std::nullopt,
@@ -59,14 +58,14 @@ TEST(CodeReaderTest, ReadsBothShapesAndRefusesWhatIsMissing) {
        std::nullopt, "used"},
       {"flat, null created", R"({"id":17,"code":"A","created":null,"used":true,"user":""})", 0, "", "", false, "",
        std::nullopt, "created"},
-      {"nested, null user", R"({"code":{"id":17,"code":"A","created":"c","used":true,"user":null},"avatar":{}})", 0,
-       "", "", false, "", std::nullopt, "code.user"},
-      {"nested, the record at the top", R"({"id":17,"code":"A","created":"c","used":true,"user":"","avatar":{}})",
-       0, "", "", false, "", std::nullopt, "code"},
+      {"nested, null user", R"({"code":{"id":17,"code":"A","created":"c","used":true,"user":null},"avatar":{}})", 0, "",
+       "", false, "", std::nullopt, "code.user"},
+      {"nested, the record at the top", R"({"id":17,"code":"A","created":"c","used":true,"user":"","avatar":{}})", 0,
+       "", "", false, "", std::nullopt, "code"},
       {"nested, null avatar", R"({"code":)" + flat + R"(,"avatar":null})", 0, "", "", false, "", std::nullopt,
        "avatar"},
-      {"nested, name as number", R"({"code":)" + flat + R"(,"avatar":{"name":5}})", 0, "", "", false, "",
-       std::nullopt, "avatar.name"},
+      {"nested, name as number", R"({"code":)" + flat + R"(,"avatar":{"name":5}})", 0, "", "", false, "", std::nullopt,
+       "avatar.name"},
   };
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,13 +101,13 @@ TEST(AvatarCodeListReaderTest, ReadsTheAvatarAndItsCodesOrFailsWhole) {
   const std::string flat = kFlat;
   const std::string nested = R"({"code":)" + flat + R"(,"avatar":{"name":"Aurora Fox"}})";
   const std::vector<ListCase> cases = {
-      {"both shapes", R"({"id":101,"name":"Aurora Fox","codes":[)" + flat + "," + nested + R"(],"count":7})", 2, 7,
-       ""},
+      {"both shapes", R"({"id":101,"name":"Aurora Fox","codes":[)" + flat + "," + nested + R"(],"count":7})", 2, 7, ""},
       {"null codes", R"({"id":101,"name":"Aurora Fox","codes":null,"count":3})", 0, 3, ""},
       {"no codes", R"({"id":101,"name":"Aurora Fox","count":3})", 0, 3, ""},
       {"empty codes", R"({"id":101,"name":"Aurora Fox","codes":[],"count":0})", 0, 0, ""},
-      {"one bad code", R"({"id":101,"name":"A","codes":[)" + flat +
-                           R"(,{"id":2,"code":"B","created":"c","used":false,"user":null}],"count":2})",
+      {"one bad code",
+       R"({"id":101,"name":"A","codes":[)" + flat +
+           R"(,{"id":2,"code":"B","created":"c","used":false,"user":null}],"count":2})",
        0, 0, "codes[1].user"},
       {"a code that is no object", R"({"id":101,"name":"A","codes":[)" + flat + R"(,"B"],"count":2})", 0, 0,
        "codes[1]"},

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app/models/account_test_fixture.h"
 #include "app/models/vrchat/upload_avatar.h"
 #include "app/models/vrchat/vorn_upload.h"
 #include "app/models/vrchat/vrc_avatar.h"
 #include "app/models/vrchat/vrc_code.h"
 #include "app/models/vrchat/vrc_file.h"
 #include "engine/json/json_reader.h"
-#include "app/models/account_test_fixture.h"
 #include "support/console_lines.h"
 
 namespace vorn::test {

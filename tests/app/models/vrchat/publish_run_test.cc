@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -99,25 +98,25 @@ std::vector<std::string> statusesWith(std::vector<std::string> more) {
 INSTANTIATE_TEST_SUITE_P(
     Platforms, PublishRunPlatformTest,
     ::testing::Values(
-        PlatformCase{"Pc",
-                     kPcCode,
-                     statusesWith({"Creating asset bundle file record", "Uploading asset bundle", "Creating avatar"}),
-                     {"image-1200x900-Aurora Fox",
-                      "Avatar - Aurora Fox - Asset Bundle - 2022.3.22f1_1_standalone_Release"}},
-        PlatformCase{"Android",
-                     kAndroidCode,
-                     statusesWith({"Creating android asset bundle file record", "Uploading android asset bundle",
-                                   "Creating avatar"}),
-                     {"image-1200x900-Pixel Moth",
-                      "Avatar - Pixel Moth - Asset Bundle - 2022.3.22f1_1_android_Release"}},
-        PlatformCase{"Multiplatform",
-                     kMultiCode,
-                     statusesWith({"Creating asset bundle file record", "Uploading asset bundle",
-                                   "Creating android asset bundle file record", "Uploading android asset bundle",
-                                   "Creating avatar", "Applying android avatar"}),
-                     {"image-1200x900-Cinder Drake",
-                      "Avatar - Cinder Drake - Asset Bundle - 2022.3.22f1_1_standalone_Release",
-                      "Avatar - Cinder Drake - Asset Bundle - 2022.3.22f1_1_android_Release"}}),
+        PlatformCase{
+            "Pc",
+            kPcCode,
+            statusesWith({"Creating asset bundle file record", "Uploading asset bundle", "Creating avatar"}),
+            {"image-1200x900-Aurora Fox", "Avatar - Aurora Fox - Asset Bundle - 2022.3.22f1_1_standalone_Release"}},
+        PlatformCase{
+            "Android",
+            kAndroidCode,
+            statusesWith({"Creating android asset bundle file record", "Uploading android asset bundle",
+                          "Creating avatar"}),
+            {"image-1200x900-Pixel Moth", "Avatar - Pixel Moth - Asset Bundle - 2022.3.22f1_1_android_Release"}},
+        PlatformCase{
+            "Multiplatform",
+            kMultiCode,
+            statusesWith({"Creating asset bundle file record", "Uploading asset bundle",
+                          "Creating android asset bundle file record", "Uploading android asset bundle",
+                          "Creating avatar", "Applying android avatar"}),
+            {"image-1200x900-Cinder Drake", "Avatar - Cinder Drake - Asset Bundle - 2022.3.22f1_1_standalone_Release",
+             "Avatar - Cinder Drake - Asset Bundle - 2022.3.22f1_1_android_Release"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PublishRunTest, DetailsWithoutBundlesStopBeforeTheAvatar) {
@@ -159,10 +158,9 @@ TEST_F(PublishRunTest, RefusedThumbnailVersionGoesOnWithThePcBundle) {
   const Outcome outcome = publish(kPcCode.code);
 
   // The thumbnail was never uploaded, so VRChat refuses the avatar.
-  EXPECT_EQ(outcome.statuses,
-            (std::vector<std::string>{"Creating file records", "Creating thumbnail file record",
-                                      "Creating asset bundle file record", "Uploading asset bundle",
-                                      "Creating avatar"}));
+  EXPECT_EQ(outcome.statuses, (std::vector<std::string>{"Creating file records", "Creating thumbnail file record",
+                                                        "Creating asset bundle file record", "Uploading asset bundle",
+                                                        "Creating avatar"}));
   EXPECT_EQ(outcome.failure, "Failed to create avatar");
   EXPECT_EQ(countOf(standIn_, "vrc", "POST", "/api/1/avatars"), 1u);
 }
@@ -197,7 +195,8 @@ TEST_F(PublishRunTest, AndroidBundleOfAPcAvatarIsUploadedButNotAttached) {
   EXPECT_EQ(relayed[17], R"({"method":"finish"})");
   const standin::PublishedAvatar* avatar = onlyPublished();
   ASSERT_NE(avatar, nullptr);
-  EXPECT_TRUE(holdsParts(standIn_, avatar->create.json["assetUrl"].get<std::string>(), kPcCode.avatarRecordId, "asset"));
+  EXPECT_TRUE(
+      holdsParts(standIn_, avatar->create.json["assetUrl"].get<std::string>(), kPcCode.avatarRecordId, "asset"));
   EXPECT_TRUE(avatar->updates.empty());
   ASSERT_EQ(standIn_.state().vrcFiles.size(), 3u);
   const std::string android = standIn_.vrcApiBase() + "/file/" + standIn_.state().vrcFiles[2].id + "/1/file";
@@ -212,7 +211,8 @@ TEST_F(PublishRunTest, AndroidAvatarPointsAtItsAndroidBundleEvenWithAPcOne) {
   ASSERT_EQ(outcome.failure, std::nullopt);
   const standin::PublishedAvatar* avatar = onlyPublished();
   ASSERT_NE(avatar, nullptr);
-  EXPECT_TRUE(holdsParts(standIn_, avatar->create.json["assetUrl"].get<std::string>(), kAndroidCode.avatarRecordId, "android"));
+  EXPECT_TRUE(
+      holdsParts(standIn_, avatar->create.json["assetUrl"].get<std::string>(), kAndroidCode.avatarRecordId, "android"));
   EXPECT_EQ(avatar->create.json["platform"], "android");
   ASSERT_EQ(standIn_.state().vrcFiles.size(), 3u);
   const std::string pc = standIn_.vrcApiBase() + "/file/" + standIn_.state().vrcFiles[1].id + "/1/file";

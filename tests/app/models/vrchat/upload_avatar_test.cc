@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/models/vrchat/vrc_request_fixture.h"
 #include "engine/json/json_error.h"
 #include "engine/json/json_text.h"
 #include "engine/net/transport_error.h"
-#include "app/models/vrchat/vrc_request_fixture.h"
 #include "support/console_lines.h"
 
 namespace vorn::test {
@@ -88,11 +88,11 @@ TEST_P(CreateFileTest, PostsTheNameAndKindAndKeepsTheId) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CreateFileTest,
-    ::testing::Values(
-        CreateFileCase{"Image", FileExtension::image,
-                       R"({"name":"image-1200x900-Fox","mimeType":"image/png","extension":".png"})"},
-        CreateFileCase{"Avatar", FileExtension::avatar,
-                       R"({"name":"image-1200x900-Fox","mimeType":"application/x-avatar","extension":".vrca"})"}),
+    ::testing::Values(CreateFileCase{"Image", FileExtension::image,
+                                     R"({"name":"image-1200x900-Fox","mimeType":"image/png","extension":".png"})"},
+                      CreateFileCase{
+                          "Avatar", FileExtension::avatar,
+                          R"({"name":"image-1200x900-Fox","mimeType":"application/x-avatar","extension":".vrca"})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadAvatarTest, CreateFileWithoutAnIdInTheReplyFails) {
@@ -113,8 +113,9 @@ TEST_F(UploadAvatarTest, CreateFileVersionPostsSizesAndDigests) {
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.url, fileUrl("/file/file_b"));
   EXPECT_EQ(request.headers, accountJsonHeaders());
-  EXPECT_EQ(bodyOf(request),
-            R"({"signatureMd5":"YnNpZw==","signatureSizeInBytes":4096,"fileMd5":"YnVuZGxl","fileSizeInBytes":7340032})");
+  EXPECT_EQ(
+      bodyOf(request),
+      R"({"signatureMd5":"YnNpZw==","signatureSizeInBytes":4096,"fileMd5":"YnVuZGxl","fileSizeInBytes":7340032})");
 }
 
 // startUpload
@@ -140,14 +141,13 @@ TEST_P(StartUploadTest, PutsWithoutBodyOrContentType) {
   EXPECT_EQ(bodyOf(request), std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartUploadTest,
-                         ::testing::Values(StartCase{"AssetPartOne", UploadType::asset, 1, "/file/F/1/file/start?partNumber=1"},
-                                           StartCase{"AssetPartTwelve", UploadType::asset, 12,
-                                                     "/file/F/1/file/start?partNumber=12"},
-                                           StartCase{"Image", UploadType::image, std::nullopt, "/file/F/1/file/start"},
-                                           StartCase{"Signature", UploadType::rsync, std::nullopt,
-                                                     "/file/F/1/signature/start"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUploadTest,
+    ::testing::Values(StartCase{"AssetPartOne", UploadType::asset, 1, "/file/F/1/file/start?partNumber=1"},
+                      StartCase{"AssetPartTwelve", UploadType::asset, 12, "/file/F/1/file/start?partNumber=12"},
+                      StartCase{"Image", UploadType::image, std::nullopt, "/file/F/1/file/start"},
+                      StartCase{"Signature", UploadType::rsync, std::nullopt, "/file/F/1/signature/start"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadAvatarTest, StartUploadWithoutAUrlGivesNothing) {
   for (const char* body : {R"({})", R"({"url":null})"}) {
@@ -251,10 +251,8 @@ TEST_P(ObtainDetailsTest, PostsTheCodeAsOneSegmentAndGivesTheReplyWhole) {
 INSTANTIATE_TEST_SUITE_P(Cases, ObtainDetailsTest,
                          ::testing::Values(DetailsCase{"Plain", "ABC-123", "ABC-123"},
                                            DetailsCase{"Slash", "a/b", "a%2Fb"},
-                                           DetailsCase{"Question", "a?b", "a%3Fb"},
-                                           DetailsCase{"Hash", "a#b", "a%23b"},
-                                           DetailsCase{"Percent", "5%", "5%25"},
-                                           DetailsCase{"Space", "a b", "a%20b"},
+                                           DetailsCase{"Question", "a?b", "a%3Fb"}, DetailsCase{"Hash", "a#b", "a%23b"},
+                                           DetailsCase{"Percent", "5%", "5%25"}, DetailsCase{"Space", "a b", "a%20b"},
                                            DetailsCase{"NonAscii", "ключ", "%D0%BA%D0%BB%D1%8E%D1%87"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -372,26 +370,26 @@ TEST_P(CreateAvatarTest, PostsThePrivateRecord) {
   if (GetParam().androidHeader) headers.emplace_back("platform", "android");
   EXPECT_EQ(request.headers, headers);
   EXPECT_EQ(bodyOf(request), std::string(R"({"id":"avtr_c0ffee","name":"Fox \"Ünø\"",)") +
-                                 R"("description":"Uploaded with Vorn Uploader",)" +
-                                 R"("imageUrl":")" + kVrcApiBase + R"(/file/file_thumb/1/file",)" +
-                                 R"("releaseStatus":"private","assetVersion":1,)" +
+                                 R"("description":"Uploaded with Vorn Uploader",)" + R"("imageUrl":")" + kVrcApiBase +
+                                 R"(/file/file_thumb/1/file",)" + R"("releaseStatus":"private","assetVersion":1,)" +
                                  R"("authorName":"Buyer Ünø","authorId":"usr_buyer-1",)" +
-                                 R"("unityVersion":"2022.3.22f1","tags":["content_violence"],)" +
-                                 R"("assetUrl":")" + kVrcApiBase + GetParam().assetPath + R"(",)" +
-                                 R"("platform":")" + GetParam().platformName + R"("})");
+                                 R"("unityVersion":"2022.3.22f1","tags":["content_violence"],)" + R"("assetUrl":")" +
+                                 kVrcApiBase + GetParam().assetPath + R"(",)" + R"("platform":")" +
+                                 GetParam().platformName + R"("})");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CreateAvatarTest,
-    ::testing::Values(
-        CreateAvatarCase{"Pc", kPcPlatform, true, false, false, "/file/file_pc/1/file", "standalonewindows"},
-        CreateAvatarCase{"PcWithAndroidToo", kPcPlatform, true, true, false, "/file/file_pc/1/file",
-                         "standalonewindows"},
-        CreateAvatarCase{"Android", kAndroidPlatform, false, true, true, "/file/file_android/1/file", "android"},
-        CreateAvatarCase{"AndroidWithPcToo", kAndroidPlatform, true, true, true, "/file/file_android/1/file",
-                         "android"},
-        CreateAvatarCase{"Both", kBothPlatforms, true, true, false, "/file/file_pc/1/file", "standalonewindows"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CreateAvatarTest,
+                         ::testing::Values(CreateAvatarCase{"Pc", kPcPlatform, true, false, false,
+                                                            "/file/file_pc/1/file", "standalonewindows"},
+                                           CreateAvatarCase{"PcWithAndroidToo", kPcPlatform, true, true, false,
+                                                            "/file/file_pc/1/file", "standalonewindows"},
+                                           CreateAvatarCase{"Android", kAndroidPlatform, false, true, true,
+                                                            "/file/file_android/1/file", "android"},
+                                           CreateAvatarCase{"AndroidWithPcToo", kAndroidPlatform, true, true, true,
+                                                            "/file/file_android/1/file", "android"},
+                                           CreateAvatarCase{"Both", kBothPlatforms, true, true, false,
+                                                            "/file/file_pc/1/file", "standalonewindows"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UploadAvatarTest, CreateAvatarSendsTagsAsAnArrayEvenWhenEmpty) {
   answer(200);
@@ -455,8 +453,7 @@ TEST_P(RefusalTest, PrintsTheBodyAndRefuses) {
     answer(status, R"({"error":{"message":"nope","status_code":)" + std::to_string(status) + "}}");
     test::ConsoleLines console;
     EXPECT_TRUE(GetParam().refused()) << status;
-    EXPECT_EQ(console.output(),
-              R"({"error":{"message":"nope","status_code":)" + std::to_string(status) + "}}\n")
+    EXPECT_EQ(console.output(), R"({"error":{"message":"nope","status_code":)" + std::to_string(status) + "}}\n")
         << status;
     EXPECT_EQ(sent().size(), 1u);
   }

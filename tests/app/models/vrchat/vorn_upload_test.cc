@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/json_error.h"
 #include "app/models/vrchat/vrc_request_fixture.h"
+#include "engine/json/json_error.h"
 #include "support/console_lines.h"
 
 namespace vorn::test {
@@ -36,12 +36,12 @@ class VornUploadTest : public VrcRequestTest, public ::testing::WithParamInterfa
 TEST_P(VornUploadTest, SendsEachCommandAfterItsPredecessor) {
   for (const Reply& r : GetParam().replies) answer(r.status, r.body);
   test::ConsoleLines console;
-  const auto etags = runToEnd(vornUpload(77, "https://storage.test/p", androidAvatar(), VornUploadType::androidSignature));
+  const auto etags =
+      runToEnd(vornUpload(77, "https://storage.test/p", androidAvatar(), VornUploadType::androidSignature));
   EXPECT_EQ(etags, GetParam().etags);
 
   const std::vector<std::string> commands = {
-      R"({"method":"start"})",
-      R"({"method":"upload","url":"https://storage.test/p","type":"android-signature"})",
+      R"({"method":"start"})", R"({"method":"upload","url":"https://storage.test/p","type":"android-signature"})",
       R"({"method":"finish","remove":true,"upload_id":77})"};
   ASSERT_EQ(sent().size(), GetParam().replies.size());
   for (std::size_t i = 0; i < sent().size(); ++i) {
@@ -68,12 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         RelayRunCase{"StartReplyIsAList", {{200, R"([true])"}}, std::nullopt},
         RelayRunCase{"UploadRefused", {kReady, {404, "gone"}}, std::nullopt},
         RelayRunCase{"NotUploaded", {kReady, {200, R"({"uploaded":false,"upload":{"etag":"e"}})"}}, std::nullopt},
-        RelayRunCase{"UploadedAsText", {kReady, {200, R"({"uploaded":"true","upload":{"etag":"e"}})"}},
-                     std::nullopt},
-        RelayRunCase{"EmptyEtag", {kReady, {200, R"({"uploaded":true,"upload":{"etag":""}})"}, kFinished},
-                     std::nullopt},
-        RelayRunCase{"NullEtag", {kReady, {200, R"({"uploaded":true,"upload":{"etag":null}})"}, kFinished},
-                     std::nullopt},
+        RelayRunCase{"UploadedAsText", {kReady, {200, R"({"uploaded":"true","upload":{"etag":"e"}})"}}, std::nullopt},
+        RelayRunCase{
+            "EmptyEtag", {kReady, {200, R"({"uploaded":true,"upload":{"etag":""}})"}, kFinished}, std::nullopt},
+        RelayRunCase{
+            "NullEtag", {kReady, {200, R"({"uploaded":true,"upload":{"etag":null}})"}, kFinished}, std::nullopt},
         RelayRunCase{"MissingEtag", {kReady, {200, R"({"uploaded":true,"upload":{}})"}, kFinished}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/models/vrchat/vrc_request_fixture.h"
 #include "engine/json/json_error.h"
 #include "engine/json/json_text.h"
 #include "engine/net/transport_error.h"
-#include "app/models/vrchat/vrc_request_fixture.h"
 
 namespace vorn::test {
 namespace {
@@ -66,11 +66,10 @@ TEST_P(VrcCodeGoodReadTest, Reads) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, VrcCodeGoodReadTest,
     ::testing::Values(
-        GoodCodeCase{"UploadsMissing",
-                     R"({"id":1,"code":"X","created":"c","used":false,"avatar":{"name":"n","id":2}})", 0},
-        GoodCodeCase{"UploadsEmpty",
-                     R"({"id":1,"code":"X","created":"c","used":false,"avatar":{"name":"n","id":2},"uploads":[]})",
+        GoodCodeCase{"UploadsMissing", R"({"id":1,"code":"X","created":"c","used":false,"avatar":{"name":"n","id":2}})",
                      0},
+        GoodCodeCase{"UploadsEmpty",
+                     R"({"id":1,"code":"X","created":"c","used":false,"avatar":{"name":"n","id":2},"uploads":[]})", 0},
         GoodCodeCase{"OneUpload",
                      R"({"id":1,"code":"X","created":"c","used":false,"avatar":{"name":"n","id":2},)"
                      R"("uploads":[{"id":3,"status":"s","finished":"f","created":"c"}]})",
@@ -133,15 +132,12 @@ TEST(VrcCodeListTest, ReadsEveryElementInOrder) {
 }
 
 TEST(VrcCodeListTest, OneBadElementFailsTheWholeList) {
-  EXPECT_THROW(VrcCode::fromJsonList(
-                   R"([{"id":1,"code":"A","created":"c","used":false,"avatar":{"name":"n","id":2}},)"
-                   R"({"id":2,"code":"B","used":null,"created":"c","avatar":{"name":"m","id":3}}])"),
+  EXPECT_THROW(VrcCode::fromJsonList(R"([{"id":1,"code":"A","created":"c","used":false,"avatar":{"name":"n","id":2}},)"
+                                     R"({"id":2,"code":"B","used":null,"created":"c","avatar":{"name":"m","id":3}}])"),
                engine::JsonError);
 }
 
-TEST(VrcCodeListTest, AnObjectIsNotAList) {
-  EXPECT_THROW(VrcCode::fromJsonList(R"({"codes":[]})"), engine::JsonError);
-}
+TEST(VrcCodeListTest, AnObjectIsNotAList) { EXPECT_THROW(VrcCode::fromJsonList(R"({"codes":[]})"), engine::JsonError); }
 
 TEST(VrcCodeEqualityTest, SameCodeTextIsEqualWhateverElseDiffers) {
   VrcCode unused;
@@ -226,8 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VrcCodeRedeemTest,
                          ::testing::Values(RedeemCase{"Plain", "ABC-123_x.y~", "ABC-123_x.y~"},
                                            RedeemCase{"Slash", "a/b", "a%2Fb"},
                                            RedeemCase{"Question", "a?b=c", "a%3Fb%3Dc"},
-                                           RedeemCase{"Hash", "a#b", "a%23b"},
-                                           RedeemCase{"Percent", "100%", "100%25"},
+                                           RedeemCase{"Hash", "a#b", "a%23b"}, RedeemCase{"Percent", "100%", "100%25"},
                                            RedeemCase{"Spaces", " a b ", "%20a%20b%20"},
                                            // "" is refused unsent (dot_segment_test.cc).
                                            RedeemCase{"NonAscii", "ü€", "%C3%BC%E2%82%AC"}),
@@ -238,8 +233,7 @@ TEST_F(VrcCodeRequestTest, RedeemIsSentWhileSignedOutWithAnEmptySession) {
   VrcUser::instance().session = "";
   answer(200);
   EXPECT_TRUE(runToEnd(VrcCode::redeem("A")));
-  EXPECT_EQ(onlyRequest().headers,
-            (engine::HttpHeaders{{"Content-Type", kJsonContentType}, {"x-api-session", ""}}));
+  EXPECT_EQ(onlyRequest().headers, (engine::HttpHeaders{{"Content-Type", kJsonContentType}, {"x-api-session", ""}}));
 }
 
 TEST_F(VrcCodeRequestTest, RedeemIsFalseOnAnyOtherStatus) {

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/models/vrchat/vrc_request_fixture.h"
 #include "engine/json/json_error.h"
 #include "engine/json/json_text.h"
-#include "app/models/vrchat/vrc_request_fixture.h"
 
 namespace vorn::test {
 namespace {
@@ -19,8 +19,8 @@ TEST(VrcFileTest, ReadsBothPartsAndKeepsTheKind) {
   const engine::Json details = engine::parseJson(
       R"({"asset":{"size":1048576,"md5":"bXlmaWxl"},"asset_signature":{"size":2048,"md5":"c2lnbg=="}})");
   const engine::JsonReader reader(details);
-  const VrcFile file = VrcFile::fromJson(reader.object("asset"), reader.object("asset_signature"),
-                                         FileExtension::avatar);
+  const VrcFile file =
+      VrcFile::fromJson(reader.object("asset"), reader.object("asset_signature"), FileExtension::avatar);
   EXPECT_EQ(file.mimeType, FileExtension::avatar);
   EXPECT_EQ(file.fileSize, 1048576);
   EXPECT_EQ(file.fileMd5, "bXlmaWxl");
@@ -53,14 +53,13 @@ TEST_P(VrcFileBadReadTest, FailsNamingTheKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, VrcFileBadReadTest,
-    ::testing::Values(BadFileCase{"FileSizeMissing", R"({"md5":"a"})", R"({"size":1,"md5":"b"})", "image.size"},
-                      BadFileCase{"FileMd5Number", R"({"size":1,"md5":5})", R"({"size":1,"md5":"b"})", "image.md5"},
-                      BadFileCase{"FileSizeFraction", R"({"size":1.5,"md5":"a"})", R"({"size":1,"md5":"b"})",
-                                  "image.size"},
-                      BadFileCase{"SignatureSizeText", R"({"size":1,"md5":"a"})", R"({"size":"1","md5":"b"})",
-                                  "image_signature.size"},
-                      BadFileCase{"SignatureMd5Null", R"({"size":1,"md5":"a"})", R"({"size":1,"md5":null})",
-                                  "image_signature.md5"}),
+    ::testing::Values(
+        BadFileCase{"FileSizeMissing", R"({"md5":"a"})", R"({"size":1,"md5":"b"})", "image.size"},
+        BadFileCase{"FileMd5Number", R"({"size":1,"md5":5})", R"({"size":1,"md5":"b"})", "image.md5"},
+        BadFileCase{"FileSizeFraction", R"({"size":1.5,"md5":"a"})", R"({"size":1,"md5":"b"})", "image.size"},
+        BadFileCase{"SignatureSizeText", R"({"size":1,"md5":"a"})", R"({"size":"1","md5":"b"})",
+                    "image_signature.size"},
+        BadFileCase{"SignatureMd5Null", R"({"size":1,"md5":"a"})", R"({"size":1,"md5":null})", "image_signature.md5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct KindCase {

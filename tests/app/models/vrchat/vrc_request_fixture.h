@@ -43,9 +43,7 @@ inline engine::HttpHeaders accountJsonHeaders() {
   return headers;
 }
 
-inline engine::HttpHeaders buyerHeaders() {
-  return {{"Content-Type", kJsonContentType}, {"x-api-session", kSession}};
-}
+inline engine::HttpHeaders buyerHeaders() { return {{"Content-Type", kJsonContentType}, {"x-api-session", kSession}}; }
 
 // The body text of a request, or nothing when it has no body at all.
 inline std::optional<std::string> bodyOf(const engine::HttpRequest& request) {

@@ -78,7 +78,8 @@ TEST_F(ProfileUserScreenTest, EmailVerificationCompletesTheSignIn) {
   // A refused code keeps the dialog open, silently.
   typeInto(entry("Code"), "999999");
   press("Verify");
-  ASSERT_TRUE(runUntil([&] { return requestsTo("vrc", "POST", "/api/1/auth/twofactorauth/emailotp/verify").size() == 1; }));
+  ASSERT_TRUE(
+      runUntil([&] { return requestsTo("vrc", "POST", "/api/1/auth/twofactorauth/emailotp/verify").size() == 1; }));
   drainPending();
   ASSERT_TRUE(runUntil([&] { return findByText(window(), "Verify")->get_sensitive(); }));
   EXPECT_EQ(navigator().openDialogs(), 1u);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <gtkmm/comboboxtext.h>
 #include <gtkmm/label.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -73,8 +72,8 @@ class AvatarScreenTest : public CreatorAvatarsTest {
 
 TEST_F(AvatarScreenTest, ListsTheCreatorsRecordsAsCards) {
   open();
-  for (const char* text : {"Unity Version: ", "Id: 101", "Aurora Fox", "Id: 102", "Pixel Moth", "Id: 103",
-                           "Cinder Drake"}) {
+  for (const char* text :
+       {"Unity Version: ", "Id: 101", "Aurora Fox", "Id: 102", "Pixel Moth", "Id: 103", "Cinder Drake"}) {
     EXPECT_NE(findByText(window(), text), nullptr) << text;
   }
   EXPECT_EQ(buttonsShowing("Edit").size(), 3u);
@@ -228,8 +227,8 @@ TEST_F(AvatarScreenTest, PrepareDownloadsImportsAndStartsTheEditor) {
   EXPECT_EQ(chooser_->requests()[0].title, "Unity Project Folder");
 
   const std::vector<engine::Json> launched = launches();
-  EXPECT_EQ(launched[0].at("args"), engine::Json({"-importPackage", packagePath(), "-projectPath", "-quit",
-                                                  "-batchMode"}));
+  EXPECT_EQ(launched[0].at("args"),
+            engine::Json({"-importPackage", packagePath(), "-projectPath", "-quit", "-batchMode"}));
   EXPECT_EQ(launched[0].at("cwd"), projectFolder());
   EXPECT_FALSE(launched[0].contains("handoff"));
   EXPECT_EQ(launched[1].at("args"), engine::Json({"-projectPath", "-batchmode"}));
@@ -254,7 +253,8 @@ TEST_F(AvatarScreenTest, APackageNameTakenInTheTemporaryFolderSendsThePackageToA
          return chown(packagePath().c_str(), 65534, 65534) == 0;
        }},
       {"a folder", [&] { return std::filesystem::create_directory(packagePath()); }},
-      {"a link", [&] {
+      {"a link",
+       [&] {
          std::filesystem::create_symlink(elsewhere, packagePath());
          return true;
        }},
@@ -377,16 +377,16 @@ class SandboxedPrepareTest : public AvatarScreenTest {
   void writeFakeFlatpakSpawn() {
     const std::string bin = folder_.path() + "/bin";
     std::filesystem::create_directories(bin + "/calls");
-    std::ofstream(bin + "/flatpak-spawn") <<
-        "#!/bin/sh\n"
-        "# Records its arguments (one a line, a file a call), then runs the\n"
-        "# command after --host and --directory=DIR in DIR.\n"
-        "calls=\"$(dirname \"$0\")/calls\"\n"
-        "printf '%s\\n' \"$@\" > \"$calls/$(ls \"$calls\" | wc -l)\"\n"
-        "[ \"$1\" = --host ] || exit 2\n"
-        "shift\n"
-        "case \"$1\" in --directory=*) cd \"${1#--directory=}\" || exit 3; shift ;; esac\n"
-        "exec \"$@\"\n";
+    std::ofstream(bin + "/flatpak-spawn")
+        << "#!/bin/sh\n"
+           "# Records its arguments (one a line, a file a call), then runs the\n"
+           "# command after --host and --directory=DIR in DIR.\n"
+           "calls=\"$(dirname \"$0\")/calls\"\n"
+           "printf '%s\\n' \"$@\" > \"$calls/$(ls \"$calls\" | wc -l)\"\n"
+           "[ \"$1\" = --host ] || exit 2\n"
+           "shift\n"
+           "case \"$1\" in --directory=*) cd \"${1#--directory=}\" || exit 3; shift ;; esac\n"
+           "exec \"$@\"\n";
     std::filesystem::permissions(bin + "/flatpak-spawn", std::filesystem::perms::owner_all);
   }
 
@@ -434,8 +434,8 @@ TEST_F(SandboxedPrepareTest, TheEditorStartsOnTheHostWithHostPaths) {
   // On the host the editor gets its usual arguments in the project folder,
   // and its SDK reaches the key hand-off: the sandbox shares the network.
   const std::vector<engine::Json> launched = launches();
-  EXPECT_EQ(launched[0].at("args"), engine::Json({"-importPackage", sandboxPackagePath(), "-projectPath", "-quit",
-                                                  "-batchMode"}));
+  EXPECT_EQ(launched[0].at("args"),
+            engine::Json({"-importPackage", sandboxPackagePath(), "-projectPath", "-quit", "-batchMode"}));
   EXPECT_EQ(launched[0].at("cwd"), projectFolder());
   EXPECT_EQ(launched[1].at("args"), engine::Json({"-projectPath", "-batchmode"}));
   EXPECT_EQ(launched[1].at("cwd"), projectFolder());

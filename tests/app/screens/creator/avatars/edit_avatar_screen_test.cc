@@ -16,8 +16,8 @@
 #include "app/widgets/crafted_images.h"
 #include "app/widgets/crafted_webp.h"
 #include "app/widgets/widget_host_page.h"
-#include "engine/net/http_client.h"
 #include "creator_avatars_fixture.h"
+#include "engine/net/http_client.h"
 
 namespace vorn::test {
 namespace {
@@ -131,7 +131,8 @@ TEST_F(AvatarEditTest, EachStoreStartsFromItsOwnVariants) {
   const std::vector<Case> cases = {
       {R"({"jinxxy":["Basic","Deluxe"]})", {false, false, false}, {{{}, {}, {"Basic", "Deluxe"}}}},
       {R"({"gumroad":["default"]})", {true, false, false}, {{{"default"}, {}, {}}}},
-      {R"({"gumroad":["default","Extra"],"shopify":["Default"]})", {false, false, false},
+      {R"({"gumroad":["default","Extra"],"shopify":["Default"]})",
+       {false, false, false},
        {{{"default", "Extra"}, {"Default"}, {}}}},
       {R"({"shopify":[],"jinxxy":["default"],"patreon":["default"]})", {false, false, true}, {{{}, {}, {"default"}}}},
       {R"({})", {false, false, false}, {{{}, {}, {}}}},

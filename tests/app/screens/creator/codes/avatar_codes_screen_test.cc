@@ -35,7 +35,8 @@ class AvatarCodesTest : public CreatorCodesTest {
   AvatarCodes* openPage(std::shared_ptr<AvatarCodeList> avatar, std::int64_t limit = 50) {
     showBasePage();
     standIn_.requestLog().clear();
-    AvatarCodes::open(navigator(), std::move(avatar), [this] { ++backs_; }, limit);
+    AvatarCodes::open(
+        navigator(), std::move(avatar), [this] { ++backs_; }, limit);
     auto* page = dynamic_cast<AvatarCodes*>(navigator().top());
     waitForListings(1);
     return page;
@@ -161,9 +162,10 @@ TEST_F(AvatarCodesTest, KeepsTheShownEntryWhenAReloadLacksTheAvatar) {
 }
 
 TEST_F(AvatarCodesTest, TakesTheLastEntryOfItsAvatarFromAReload) {
-  injectFault("api", "GET", "/portal/codes", 200,
-              R"([{"id":103,"name":"Old Drake","codes":[],"count":0},)"
-              R"({"id":103,"name":"New Drake","codes":[{"id":5,"code":"X-1","created":"c","used":true,"user":""}],"count":1}])");
+  injectFault(
+      "api", "GET", "/portal/codes", 200,
+      R"([{"id":103,"name":"Old Drake","codes":[],"count":0},)"
+      R"({"id":103,"name":"New Drake","codes":[{"id":5,"code":"X-1","created":"c","used":true,"user":""}],"count":1}])");
   openPage(entryOf(103));
   ASSERT_TRUE(waitForText("New Drake's Codes"));
   ASSERT_TRUE(waitForText("X-1"));
@@ -174,8 +176,8 @@ TEST_F(AvatarCodesTest, TakesTheLastEntryOfItsAvatarFromAReload) {
 TEST_F(AvatarCodesTest, ALongListBuildsOnlyTheCardsNearTheView) {
   engine::Json codes = engine::Json::array();
   for (int i = 0; i < 1000; ++i) {
-    codes.push_back({{"id", i}, {"code", "LONG-" + std::to_string(i)}, {"created", "c"}, {"used", i % 2 == 0},
-                     {"user", ""}});
+    codes.push_back(
+        {{"id", i}, {"code", "LONG-" + std::to_string(i)}, {"created", "c"}, {"used", i % 2 == 0}, {"user", ""}});
   }
   const engine::Json list = engine::Json::array({{{"id", 103}, {"name", "Drake"}, {"codes", codes}, {"count", 1000}}});
   injectFault("api", "GET", "/portal/codes", 200, engine::writeJson(list));

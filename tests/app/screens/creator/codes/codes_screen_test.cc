@@ -113,10 +113,9 @@ TEST_F(CodesScreenTest, TypedLimitsAndWhatReachesTheService) {
     std::optional<std::string> query;  // the reload's, nothing when none
   };
   const std::vector<Case> cases = {
-      {"12", "12", "limit=12"},      {"0", "0", "limit=1"},          {"-7", "-7", "limit=1"},
-      {"2.5", "2.5", "limit=3"},     {"1.4", "1.4", "limit=1"},      {"5000", "∞", "limit=0"},
-      {"1000", "∞", "limit=0"},      {"999", "999", "limit=999"},    {"abc", "abc", std::nullopt},
-      {"", "", std::nullopt},        {"7x", "7x", std::nullopt},     {" 8 ", " 8 ", "limit=8"},
+      {"12", "12", "limit=12"},     {"0", "0", "limit=1"},    {"-7", "-7", "limit=1"},    {"2.5", "2.5", "limit=3"},
+      {"1.4", "1.4", "limit=1"},    {"5000", "∞", "limit=0"}, {"1000", "∞", "limit=0"},   {"999", "999", "limit=999"},
+      {"abc", "abc", std::nullopt}, {"", "", std::nullopt},   {"7x", "7x", std::nullopt}, {" 8 ", " 8 ", "limit=8"},
   };
   openPage();
   std::string previous = lastLimit();
@@ -148,10 +147,8 @@ TEST_F(CodesScreenTest, SliderMovesShowInTheFieldAndReloadOnRelease) {
     std::string query;
   };
   const std::vector<Case> cases = {
-      {"to the end", GDK_KEY_End, "∞", "limit=0"},
-      {"to the start", GDK_KEY_Home, "1", "limit=1"},
-      {"one step", GDK_KEY_Right, "2", "limit=2"},
-      {"back to the end", GDK_KEY_End, "∞", "limit=0"},
+      {"to the end", GDK_KEY_End, "∞", "limit=0"},         {"to the start", GDK_KEY_Home, "1", "limit=1"},
+      {"one step", GDK_KEY_Right, "2", "limit=2"},         {"back to the end", GDK_KEY_End, "∞", "limit=0"},
       {"one step back", GDK_KEY_Left, "999", "limit=999"},
   };
   openPage();
@@ -265,7 +262,8 @@ TEST_F(CodesScreenTest, ALookedUpCodeWithoutItsAvatarNameShowsUnknown) {
   };
   const std::vector<Case> cases = {
       {"flat", R"({"id":41,"code":"FLAT-1","created":"c","used":false,"user":""})"},
-      {"null name", R"({"code":{"id":41,"code":"FLAT-1","created":"c","used":false,"user":""},"avatar":{"name":null}})"},
+      {"null name",
+       R"({"code":{"id":41,"code":"FLAT-1","created":"c","used":false,"user":""},"avatar":{"name":null}})"},
   };
   openPage();
   for (const Case& c : cases) {

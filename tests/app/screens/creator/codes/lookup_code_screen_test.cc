@@ -113,7 +113,8 @@ TEST_F(LookupCodeScreenTest, UseAndResetFlipAtOnceAndReachTheService) {
 
 TEST_F(LookupCodeScreenTest, UseRefusedStillShowsUsedAndTheOpenerShowsTheServicesState) {
   showBasePage();
-  AvatarCodes::open(navigator(), runToEnd(Code::getCodes(50)).front(), [] {}, 50);
+  AvatarCodes::open(
+      navigator(), runToEnd(Code::getCodes(50)).front(), [] {}, 50);
   waitForListings(2);
   ASSERT_TRUE(activate(buttonOn("AURO-FREE-0001", "View")));
   ASSERT_TRUE(runUntil([&] { return dynamic_cast<LookupCodeScreen*>(navigator().top()) != nullptr; }));

@@ -106,7 +106,7 @@ inline const standin::VrcFileRecord* recordAt(standin::StandIn& standIn, const s
 // Whether the record's version 1 holds both stored parts of `key` ("image",
 // "asset", "android") of the creator's avatar, byte for byte.
 inline ::testing::AssertionResult holdsParts(standin::StandIn& standIn, const std::string& address,
-                                            std::int64_t avatarRecordId, const std::string& key) {
+                                             std::int64_t avatarRecordId, const std::string& key) {
   const standin::VrcFileRecord* record = recordAt(standIn, address);
   if (record == nullptr) return ::testing::AssertionFailure() << "no file record at " << address;
   const standin::AvatarRecord* avatar = standIn.state().avatarById(avatarRecordId);

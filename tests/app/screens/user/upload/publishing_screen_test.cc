@@ -203,8 +203,9 @@ TEST_F(PublishScreenTest, TheWholePageFitsASmallWindow) {
   EXPECT_TRUE(runUntil([&] {
     return window().get_allocated_width() <= 480 && scroller->get_allocated_height() > 1 &&
            bottomOfStart() <= scroller->get_allocated_height();
-  })) << "window " << window().get_allocated_width() << "×" << window().get_allocated_height()
-       << ", bottom of Start upload " << bottomOfStart() << ", view " << scroller->get_allocated_height();
+  })) << "window "
+      << window().get_allocated_width() << "×" << window().get_allocated_height() << ", bottom of Start upload "
+      << bottomOfStart() << ", view " << scroller->get_allocated_height();
   EXPECT_NE(termsBox(), nullptr);
 }
 

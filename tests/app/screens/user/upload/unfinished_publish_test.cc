@@ -130,8 +130,8 @@ TEST_F(UnfinishedPublishTest, ThePublishPageOffersToFinishAUsedCode) {
 
   press("Finish upload");
   ASSERT_TRUE(runUntil([&] {
-    return dynamic_cast<PublishScreen*>(navigator().top()) != nullptr &&
-           !standIn_.state().publishedAvatars.empty() && !standIn_.state().publishedAvatars[0].updates.empty();
+    return dynamic_cast<PublishScreen*>(navigator().top()) != nullptr && !standIn_.state().publishedAvatars.empty() &&
+           !standIn_.state().publishedAvatars[0].updates.empty();
   }));
   ASSERT_TRUE(waitForText("Avatar has been uploaded"));
   EXPECT_EQ(findByText(window(), "Upload not finished"), nullptr);
@@ -154,7 +154,8 @@ TEST_F(UnfinishedPublishTest, AfterARestartTheUploadPageNamesTheUnfinishedAvatar
   EXPECT_NE(findByText(window(), kDrakeName), nullptr);
 
   press("Finish upload");
-  ASSERT_TRUE(runUntil([&] { return navigator().depth() == 1 && findByText(window(), "Upload not finished") == nullptr; }));
+  ASSERT_TRUE(
+      runUntil([&] { return navigator().depth() == 1 && findByText(window(), "Upload not finished") == nullptr; }));
   expectOneAvatarWithBothBundles();
 }
 
@@ -171,7 +172,8 @@ TEST_P(CoveredUploadingTest, BackShowsTheEndOfTheRun) {
   const CoveredCase& c = GetParam();
   if (c.fails) injectFault("api", "POST", "/code/upload/*/start", 500);
   show(std::make_unique<BeneathPage>());
-  PublishScreen* publish = static_cast<PublishScreen*>(navigator().push(std::make_unique<PublishScreen>(listed(kCode))));
+  PublishScreen* publish =
+      static_cast<PublishScreen*>(navigator().push(std::make_unique<PublishScreen>(listed(kCode))));
   ASSERT_TRUE(runUntil([&] { return !publish->loading(); }));
   auto* terms = findByType<Gtk::CheckButton>(window());
   ASSERT_NE(terms, nullptr);

@@ -208,12 +208,9 @@ TEST_F(UploadScreenTest, TheCodeReachesTheServiceAsOnePathSegment) {
     std::string path;
   };
   const std::vector<Case> cases = {
-      {"A/B", "/redeem/A%2FB"},
-      {"WHAT?X=1", "/redeem/WHAT%3FX%3D1"},
-      {"HASH#TAG", "/redeem/HASH%23TAG"},
-      {"Ключ-ü", "/redeem/%D0%9A%D0%BB%D1%8E%D1%87-%C3%BC"},
-      {"SPACE ", "/redeem/SPACE%20"},
-      {"100%", "/redeem/100%25"},
+      {"A/B", "/redeem/A%2FB"},           {"WHAT?X=1", "/redeem/WHAT%3FX%3D1"},
+      {"HASH#TAG", "/redeem/HASH%23TAG"}, {"Ключ-ü", "/redeem/%D0%9A%D0%BB%D1%8E%D1%87-%C3%BC"},
+      {"SPACE ", "/redeem/SPACE%20"},     {"100%", "/redeem/100%25"},
   };
   for (const Case& c : cases) addCode(c.code, kAurora);
   openPage();

@@ -19,8 +19,8 @@
 #include "app/constants.h"
 #include "app/models/vrchat/vrc_code_state.h"
 #include "app/screens/screen_test_fixture.h"
-#include "app/widgets/avatar_image_widget.h"
 #include "app/screens/user/upload/publish_fixture.h"
+#include "app/widgets/avatar_image_widget.h"
 #include "doubles/recording_notifications.h"
 #include "engine/net/http_client.h"
 #include "engine/platform/gtk/platform.h"
@@ -43,8 +43,8 @@ class UploadingScreenTest : public ScreenTest {
 
   UploadingScreen* open(const SeedCode& seed) {
     const VrcCode code = redeemedCode(seed.code);
-    return static_cast<UploadingScreen*>(navigator().push(
-        std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code)));
+    return static_cast<UploadingScreen*>(
+        navigator().push(std::make_unique<UploadingScreen>(code.avatar.name, code.avatar.id, code)));
   }
 
   bool closed() { return navigator().depth() == 1; }
@@ -68,8 +68,7 @@ struct PlatformCase {
   const char* assetKey;  // the stored bundle that the avatar record points at
 };
 
-class UploadingScreenPlatformTest : public UploadingScreenTest,
-                                    public ::testing::WithParamInterface<PlatformCase> {};
+class UploadingScreenPlatformTest : public UploadingScreenTest, public ::testing::WithParamInterface<PlatformCase> {};
 
 TEST_P(UploadingScreenPlatformTest, PublishesTheCreatorsPartsAndCloses) {
   const PlatformCase& c = GetParam();
@@ -301,8 +300,8 @@ std::uint32_t styledColor(Gtk::Widget& widget, const char* property) {
   GdkRGBA* color = nullptr;
   gtk_style_context_get(context, gtk_style_context_get_state(context), property, &color, nullptr);
   auto channel = [](double v) { return static_cast<std::uint32_t>(v * 255.0 + 0.5); };
-  const std::uint32_t argb = (channel(color->alpha) << 24) | (channel(color->red) << 16) |
-                             (channel(color->green) << 8) | channel(color->blue);
+  const std::uint32_t argb =
+      (channel(color->alpha) << 24) | (channel(color->red) << 16) | (channel(color->green) << 8) | channel(color->blue);
   gdk_rgba_free(color);
   return argb;
 }
@@ -393,9 +392,8 @@ TEST_F(UploadingScreenTest, TheProgressBarFollowsTheRun) {
   hold.delayMs = 600000;
   standIn_.faults().add(hold);
   UploadingScreen* page = open(kPcCode);
-  ASSERT_TRUE(runUntil([&] {
-    return countOf(standIn_, kCreateAvatar.service, kCreateAvatar.method, kCreateAvatar.path) == 1;
-  }));
+  ASSERT_TRUE(runUntil(
+      [&] { return countOf(standIn_, kCreateAvatar.service, kCreateAvatar.method, kCreateAvatar.path) == 1; }));
   drainPending();
   auto* bar = dynamic_cast<Gtk::ProgressBar*>(findByAccessibleName(window(), "Upload progress"));
   ASSERT_NE(bar, nullptr);
