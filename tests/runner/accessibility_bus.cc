@@ -50,7 +50,15 @@ AccessibilityBus::AccessibilityBus(const std::string& sessionBusAddress) {
 }
 
 AccessibilityBus::~AccessibilityBus() {
-  if (joined_) atspi_exit();
+  if (joined_) {
+    // libatspi hands bus events on from an idle source that atspi_exit()
+    // leaves in place; one still due afterwards reads the event queue that
+    // atspi_exit() freed (a GLib critical, seen under load). What is due
+    // runs first, while the queue is there.
+    for (int turn = 0; turn < 1000 && g_main_context_iteration(nullptr, FALSE); ++turn) {
+    }
+    atspi_exit();
+  }
   if (previousAddress_) {
     g_setenv("AT_SPI_BUS_ADDRESS", previousAddress_->c_str(), TRUE);
   } else {
