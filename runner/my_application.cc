@@ -9,6 +9,7 @@
 
 #include "engine/embedding/engine_project.h"
 #include "engine/embedding/engine_view.h"
+#include "engine/embedding/startup_preparation.h"
 #include "engine/embedding/startup_trace.h"
 #include "plugin_registration.h"
 #include "vorn/build_settings.h"
@@ -51,6 +52,8 @@ static void my_application_activate(GApplication* application) {
   }
 
   vorn::engine::markStartup("activate");
+  // What the preparation made is used from here on, on this thread.
+  vorn::engine::StartupPreparation::finish();
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(application)));
   if (my_application_use_header_bar(window)) {
     GtkHeaderBar* header_bar = GTK_HEADER_BAR(gtk_header_bar_new());
@@ -102,12 +105,18 @@ static gboolean my_application_local_command_line(GApplication* application, gch
   return FALSE;
 }
 
+// Runs in the primary instance only, during its registration.
 static void my_application_startup(GApplication* application) {
+  // What needs no display is prepared beside the start of GTK (the parent's
+  // start-up opens the display).
+  vorn::engine::StartupPreparation::begin();
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
   vorn::engine::markStartup("gtk-ready");
 }
 
 static void my_application_shutdown(GApplication* application) {
+  // An application that ends before its first activation leaves no thread behind.
+  vorn::engine::StartupPreparation::finish();
   G_APPLICATION_CLASS(my_application_parent_class)->shutdown(application);
 }
 

@@ -1,10 +1,13 @@
 #include "engine/embedding/engine_view.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/diagnostics/console.h"
 #include "engine/embedding/application_library.h"
+#include "engine/embedding/startup_preparation.h"
 #include "engine/embedding/startup_trace.h"
 
 struct _VornEngineView {
@@ -37,8 +40,11 @@ static gboolean vorn_engine_view_start(gpointer data) {
 
   using vorn::engine::ApplicationLibrary;
   vorn::engine::markStartup("library-load");
-  const auto library =
-      ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
+  // Loaded while GTK started, when the program began the preparation.
+  std::optional<ApplicationLibrary> prepared = vorn::engine::StartupPreparation::takeApplicationLibrary();
+  const ApplicationLibrary library = prepared ? std::move(*prepared)
+                                              : ApplicationLibrary::load(ApplicationLibrary::programDirectory(),
+                                                                         ApplicationLibrary::engineDirectory());
   vorn::engine::markStartup("library-loaded");
   if (!library.loaded()) {
     std::string message = "Could not load the application library ";

@@ -13,9 +13,17 @@
 namespace vorn::engine {
 namespace {
 
+// Never destroyed: the start-up preparation may still be adding to it on
+// its thread while a process that could not open its display ends.
 std::set<std::string>& registeredFiles() {
-  static std::set<std::string> files;
-  return files;
+  static auto* files = new std::set<std::string>;
+  return *files;
+}
+
+// Whether pango has been told of every file in registeredFiles().
+bool& pangoToldOfAll() {
+  static bool told = true;
+  return told;
 }
 
 std::vector<std::string> fontFilesIn(const std::string& folder) {
@@ -102,7 +110,7 @@ std::string BundledFonts::directory() {
   return result;
 }
 
-int BundledFonts::registerAll() {
+int BundledFonts::addToFontconfig() {
   const std::string folder = directory();
   if (folder.empty()) {
     return 0;
@@ -120,13 +128,22 @@ int BundledFonts::registerAll() {
   }
   if (added > 0) {
     joinWeightsIntoOneFamily(config, registeredFiles());
+    pangoToldOfAll() = false;
+  }
+  return static_cast<int>(registeredFiles().size());
+}
+
+int BundledFonts::registerAll() {
+  const int registered = addToFontconfig();
+  if (!pangoToldOfAll()) {
     // Pango caches what fontconfig offered; make it ask again.
     PangoFontMap* fontMap = pango_cairo_font_map_get_default();
     if (PANGO_IS_FC_FONT_MAP(fontMap)) {
       pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap));
     }
+    pangoToldOfAll() = true;
   }
-  return static_cast<int>(registeredFiles().size());
+  return registered;
 }
 
 }  // namespace vorn::engine

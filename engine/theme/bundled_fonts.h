@@ -20,6 +20,12 @@ class BundledFonts {
   // are registered; 0 when the folder is missing (text then falls back to
   // the desktop's sans-serif). Calling it again adds only new files.
   static int registerAll();
+  // The fontconfig half of registerAll(), which touches nothing of GTK or
+  // pango: the start-up runs it on a thread of its own while GTK starts
+  // (StartupPreparation), and registerAll() then only tells pango. Loading
+  // fontconfig's configuration, which the first call does, is the most of
+  // its cost.
+  static int addToFontconfig();
 };
 
 }  // namespace vorn::engine

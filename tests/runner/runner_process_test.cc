@@ -153,6 +153,17 @@ TEST_F(RunnerProcessTest, WithoutTheAppLibraryTheWindowOpensEmpty) {
   }
 }
 
+// Without a display GTK ends the program with status 1 and its own line,
+// while the start-up preparation is still at work on its thread: the
+// program ends as GTK ends it, it does not abort.
+TEST_F(RunnerProcessTest, WithoutADisplayItEndsWithStatus1) {
+  ProgramRun run({program()}, environment(), {"DISPLAY", "WAYLAND_DISPLAY"});
+  ASSERT_TRUE(run.started());
+  EXPECT_EQ(run.waitForExit(), 1) << run.errors();
+  EXPECT_NE(run.errors().find("cannot open display"), std::string::npos) << run.errors();
+  EXPECT_EQ(run.errors().find("terminate called"), std::string::npos) << run.errors();
+}
+
 // The watch that the test below relies on sees a window that was mapped.
 TEST(WatchedDisplayTest, CountsAWindowThatAProgramMaps) {
   WatchedDisplay display;

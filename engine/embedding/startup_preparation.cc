@@ -1,0 +1,70 @@
+#include "engine/embedding/startup_preparation.h"
+
+#include <glib.h>
+#include <gtkmm/main.h>
+
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+#include "engine/embedding/startup_trace.h"
+#include "engine/theme/bundled_fonts.h"
+
+namespace vorn::engine {
+namespace {
+
+struct Preparation {
+  std::thread thread;
+  std::optional<ApplicationLibrary> library;
+  // When the thread was done (g_get_monotonic_time), for the start-up marks.
+  gint64 doneAt = 0;
+};
+
+Preparation& preparation() {
+  static Preparation state;
+  return state;
+}
+
+void prepare(Preparation& state) {
+  // The longest first, so the other two are likelier to be done in time
+  // should the machine have no core to spare.
+  BundledFonts::addToFontconfig();
+  state.library =
+      ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
+  Gtk::Main::init_gtkmm_internals();
+  state.doneAt = g_get_monotonic_time();
+}
+
+}  // namespace
+
+void StartupPreparation::begin() {
+  Preparation& state = preparation();
+  if (state.thread.joinable() || state.library) return;
+  // GTK ends the process with exit() when it cannot open the display, while
+  // the thread runs: it is waited for then, before the process's static
+  // objects (the thread's handle among them) are destroyed.
+  static const bool waitedForAtExit = [] {
+    std::atexit([] {
+      Preparation& running = preparation();
+      if (running.thread.joinable()) running.thread.join();
+    });
+    return true;
+  }();
+  (void)waitedForAtExit;
+  state.thread = std::thread([&state] { prepare(state); });
+}
+
+void StartupPreparation::finish() {
+  Preparation& state = preparation();
+  if (!state.thread.joinable()) return;
+  state.thread.join();
+  markStartupAt("prepared", state.doneAt);
+  markStartup("preparation-joined");
+}
+
+std::optional<ApplicationLibrary> StartupPreparation::takeApplicationLibrary() {
+  finish();
+  return std::exchange(preparation().library, std::nullopt);
+}
+
+}  // namespace vorn::engine
