@@ -4,6 +4,7 @@
 #include <pangomm/attrlist.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "app/app_version.h"
 #include "app/constants.h"
@@ -133,16 +134,22 @@ std::vector<Gtk::Label*> HomeScreen::fitToWidth(int width) {
   auto restyle = [&changed](Gtk::Label& label, double pixels, bool bold, bool underline = false) {
     if (setTextStyle(label, pixels, bold, underline)) changed.push_back(&label);
   };
-  auto scaleFor = [width](int natural) { return engine::scaleToFit(natural, width); };
+  // Before the first allocation (width -1) every text keeps its full size:
+  // nothing is measured then, so the fonts are loaded once, by the layout.
+  auto scaleFor = [width](const std::function<int()>& natural) {
+    return width <= 0 ? 1.0 : engine::scaleToFit(natural(), width);
+  };
 
-  const double titleScale = scaleFor(naturalWidth(title_, kTitleSize, true));
+  const double titleScale = scaleFor([this] { return naturalWidth(title_, kTitleSize, true); });
   restyle(title_, kTitleSize * titleScale, true);
 
   auto* buttonLabel = dynamic_cast<Gtk::Label*>(termsButton_.get_child());
   const double termsSize = 14;
-  int termsNatural = naturalWidth(termsText_, termsSize, false);
-  if (buttonLabel != nullptr) termsNatural += naturalWidth(*buttonLabel, termsSize, false, true);
-  const double termsScale = scaleFor(termsNatural + 32);
+  const double termsScale = scaleFor([&] {
+    int termsNatural = naturalWidth(termsText_, termsSize, false);
+    if (buttonLabel != nullptr) termsNatural += naturalWidth(*buttonLabel, termsSize, false, true);
+    return termsNatural + 32;
+  });
   restyle(termsText_, termsSize * termsScale, false);
   if (buttonLabel != nullptr) restyle(*buttonLabel, termsSize * termsScale, false, true);
   return changed;
