@@ -5,6 +5,8 @@
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 
+#include "engine/ui/drawn_icon.h"
+
 namespace vorn::engine {
 
 NavigationRail::NavigationRail() : Gtk::Box(Gtk::ORIENTATION_VERTICAL, 4) {
@@ -26,8 +28,16 @@ void NavigationRail::setDestinations(const std::vector<RailDestination>& destina
     button->set_relief(Gtk::RELIEF_NONE);
     button->get_style_context()->add_class("m3-rail-item");
     auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 2);
-    auto* icon = Gtk::make_managed<Gtk::Image>();
-    icon->set_from_icon_name(destinations_[i].iconName, Gtk::ICON_SIZE_LARGE_TOOLBAR);
+    // The rail's usual icons draw themselves, which keeps the icon theme
+    // from loading for the first frame (see DrawnIcon).
+    Gtk::Widget* icon = nullptr;
+    if (DrawnIcon::draws(destinations_[i].iconName)) {
+      icon = Gtk::make_managed<DrawnIcon>(destinations_[i].iconName);
+    } else {
+      auto* image = Gtk::make_managed<Gtk::Image>();
+      image->set_from_icon_name(destinations_[i].iconName, Gtk::ICON_SIZE_LARGE_TOOLBAR);
+      icon = image;
+    }
     auto* label = Gtk::make_managed<Gtk::Label>(destinations_[i].label);
     label->get_style_context()->add_class("m3-label");
     column->pack_start(*icon, Gtk::PACK_SHRINK);
