@@ -75,10 +75,14 @@ in_root apt-get install -y -q "/tmp/$(basename "$deb")" >"$root/tmp/install.log"
   { tail -n 30 "$root/tmp/install.log"; fail "apt-get install"; exit 1; }
 
 [ -x "$root/usr/bin/vorn_uploader" ] || fail "no /usr/bin/vorn_uploader"
+# The program finds the engine; the app library, loaded later, finds the
+# engine's HTTP library beside itself.
 in_root ldd /usr/bin/vorn_uploader >"$root/tmp/ldd" 2>&1 || fail "ldd"
+app=$(sed -n "s/^[[:space:]]*libvorn_engine\.so => \(.*\)\/libvorn_engine\.so (0x.*/\1/p" "$root/tmp/ldd")/libvorn_app.so
+in_root ldd "$app" >>"$root/tmp/ldd" 2>&1 || fail "ldd $app"
 grep -q "not found" "$root/tmp/ldd" && { cat "$root/tmp/ldd"; fail "unresolved libraries"; }
-for library in libvorn_engine.so libvorn_engine_core.so; do
-  found=$(sed -n "s/^[[:space:]]*${library%.so}\\.so => \\(.*\\) (0x.*/\\1/p" "$root/tmp/ldd")
+for library in libvorn_engine.so libvorn_engine_core.so libvorn_engine_net.so; do
+  found=$(sed -n "s/^[[:space:]]*${library%.so}\\.so => \\(.*\\) (0x.*/\\1/p" "$root/tmp/ldd" | head -n 1)
   case "$(in_root readlink -f "${found:-none}")" in
     /usr/lib/*/"$library") ;;
     *) cat "$root/tmp/ldd"; fail "$library not found from /usr/bin" ;;

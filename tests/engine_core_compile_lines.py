@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Checks that the engine's core library is compiled without GTK.
+"""Checks that the engine's core libraries are compiled without GTK.
 
-The core (cmake/EngineLayers.cmake) links GLib, libsoup and libsecret and
-nothing of GTK, so a GTK header included there does not compile. That holds
+The core and its HTTP client (cmake/EngineLayers.cmake) link GLib, libsoup
+and libsecret and nothing of GTK, so a GTK header included there does not compile. That holds
 only while no GTK include folder reaches its compile lines (through a
 library linked to it, or a folder added by hand). Reads the build's
-compile_commands.json: no line that compiles for vorn_engine_core may name
+compile_commands.json: no line that compiles for vorn_engine_core or
+vorn_engine_net may name
 an include folder of GTK, GDK, GdkPixbuf, ATK, AT-SPI, Pango, cairo,
 HarfBuzz or their C++ bindings. The same lines of vorn_engine, which does
 use GTK, must name some, or the check could not see them.
@@ -54,9 +55,12 @@ def lines_of(entries, target):
 def main(build_dir):
     entries = json.loads((Path(build_dir) / "compile_commands.json").read_text())
     failures = []
-    core = list(lines_of(entries, "vorn_engine_core"))
-    if not core:
-        failures.append("no compile line of vorn_engine_core in compile_commands.json")
+    core = []
+    for target in ("vorn_engine_core", "vorn_engine_net"):
+        lines = list(lines_of(entries, target))
+        if not lines:
+            failures.append(f"no compile line of {target} in compile_commands.json")
+        core += lines
     for source, arguments in core:
         found = toolkit_folders(arguments)
         if found:
@@ -66,7 +70,7 @@ def main(build_dir):
     if failures:
         print("The engine's core is compiled with GTK's include folders:\n  " + "\n  ".join(failures))
         return 1
-    print(f"{len(core)} compile lines of vorn_engine_core, none with a GTK include folder")
+    print(f"{len(core)} compile lines of vorn_engine_core and vorn_engine_net, none with a GTK include folder")
     return 0
 
 

@@ -32,6 +32,7 @@ if [ -f "$prefix/$libdir/libvorn_engine.so" ]; then
   grep -q "libvorn_engine_core.so => $prefix/$libdir/libvorn_engine_core.so " "$prefix/ldd" ||
     { cat "$prefix/ldd"; fail "libvorn_engine.so does not take the core from $libdir"; }
 fi
+expect_file "$libdir/libvorn_engine_net.so"
 desktop="$datadir/applications/$id.desktop"
 metainfo="$datadir/metainfo/$id.metainfo.xml"
 icon="$datadir/icons/hicolor/scalable/apps/$id.svg"
@@ -76,6 +77,7 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v dbus-lau
     grep -q "$prefix/.*libvorn_app.so" "/proc/$program_pid/maps" || fail "installed libvorn_app.so not in use"
     grep -q "$prefix/.*libvorn_engine.so" "/proc/$program_pid/maps" || fail "installed libvorn_engine.so not in use"
     grep -q "$prefix/.*libvorn_engine_core.so" "/proc/$program_pid/maps" || fail "installed libvorn_engine_core.so not in use"
+    grep -q "$prefix/.*libvorn_engine_net.so" "/proc/$program_pid/maps" || fail "installed libvorn_engine_net.so not in use"
   fi
 else
   echo "no display: start of the installed program not checked"

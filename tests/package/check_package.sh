@@ -81,6 +81,7 @@ has -rwxr-xr-x usr/bin/vorn_uploader
 has -rw-r--r-- "usr/$libdir/libvorn_app.so"
 has -rw-r--r-- "usr/$libdir/libvorn_engine.so"
 has -rw-r--r-- "usr/$libdir/libvorn_engine_core.so"
+has -rw-r--r-- "usr/$libdir/libvorn_engine_net.so"
 grep "libvorn_.*\.so" "$work/contents" | grep -v " \./usr/$libdir/" | grep -q . && fail "libraries outside usr/$libdir"
 has -rw-r--r-- "usr/share/applications/$id.desktop"
 has -rw-r--r-- "usr/share/metainfo/$id.metainfo.xml"
@@ -122,6 +123,12 @@ done
 # The GTK library finds the core beside itself, without the program's help.
 LD_LIBRARY_PATH= ldd "$root/usr/$libdir/libvorn_engine.so" >"$work/ldd-engine" 2>&1
 grep -q "not found" "$work/ldd-engine" && { cat "$work/ldd-engine"; fail "libvorn_engine.so: unresolved libraries"; }
+# The app library, loaded later, finds the engine's HTTP library beside it.
+LD_LIBRARY_PATH= ldd "$root/usr/$libdir/libvorn_app.so" >"$work/ldd-app" 2>&1
+grep -q "not found" "$work/ldd-app" && { cat "$work/ldd-app"; fail "unresolved libraries of libvorn_app.so"; }
+net=$(sed -n 's/^[[:space:]]*libvorn_engine_net\.so => \(.*\) (0x.*/\1/p' "$work/ldd-app")
+[ -n "$net" ] && [ "$(readlink -f "$net")" = "$(readlink -f "$root/usr/$libdir/libvorn_engine_net.so")" ] ||
+  { cat "$work/ldd-app"; fail "libvorn_engine_net.so not taken from usr/$libdir"; }
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 
 # The demo's `vorn-standin` command starts the stand-in beside our libraries
@@ -155,7 +162,7 @@ grep -v "running with root privileges" "$work/lintian"
 if [ "$hardening" = hardened ]; then
   grep -q "hardening-" "$work/lintian" && fail "lintian's hardening notes: $(grep "hardening-" "$work/lintian" | tr '\n' ' ')"
   for binary in "$root/usr/bin/vorn_uploader" "$root/usr/$libdir/libvorn_app.so" "$root/usr/$libdir/libvorn_engine.so" \
-                "$root/usr/$libdir/libvorn_engine_core.so"; do
+                "$root/usr/$libdir/libvorn_engine_core.so" "$root/usr/$libdir/libvorn_engine_net.so"; do
     readelf -d "$binary" | grep -Eq "BIND_NOW|FLAGS.*NOW" || fail "$(basename "$binary") is not bound at start (bind-now)"
     readelf -lW "$binary" | grep -q GNU_RELRO || fail "$(basename "$binary") has no RELRO segment"
     readelf -sW --dyn-syms "$binary" | grep -q "__stack_chk_fail" || fail "$(basename "$binary") has no stack protector"
