@@ -29,12 +29,16 @@ void ThemeManager::start(uint32_t seedArgb, BrightnessSource::Options options) {
                                                   const Glib::Error& error) {
     consoleLine("theme stylesheet, line " + std::to_string(section->get_start_line() + 1) + ": " + error.what().raw());
   });
+  // Filled before it goes on the screen: every change of a provider on the
+  // screen restyles the widgets already there (the window), so the
+  // stylesheet is parsed first and the window restyled once, when it is added.
+  load(source_->brightness());
   auto screen = Gdk::Screen::get_default();
   if (screen) {
     Gtk::StyleContext::add_provider_for_screen(screen, styleSource_, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     styleSourceOnScreen_ = true;
   }
-  apply(source_->brightness());
+  changed_.emit(theme_);
 }
 
 void ThemeManager::stop() {
@@ -87,6 +91,11 @@ void ThemeManager::endFade() {
 Brightness ThemeManager::platformBrightness() const { return source_ ? source_->brightness() : Brightness::light; }
 
 void ThemeManager::apply(Brightness brightness) {
+  load(brightness);
+  changed_.emit(theme_);
+}
+
+void ThemeManager::load(Brightness brightness) {
   theme_ = Theme::fromSeed(seed_, brightness);
   stylesheet_ = ThemeStylesheet::generate(theme_);
   try {
@@ -95,7 +104,6 @@ void ThemeManager::apply(Brightness brightness) {
   } catch (const Glib::Error& error) {
     consoleLine(std::string("theme stylesheet not applied: ") + error.what().raw());
   }
-  changed_.emit(theme_);
 }
 
 }  // namespace vorn::engine

@@ -54,7 +54,9 @@ class ThemeManager {
 
  private:
   ThemeManager() = default;
+  // The theme of `brightness` into the provider, then the announcement.
   void apply(Brightness brightness);
+  void load(Brightness brightness);
   void beginFade();
   void endFade();
 
