@@ -32,7 +32,13 @@ if [ -f "$prefix/$libdir/libvorn_engine.so" ]; then
   grep -q "libvorn_engine_core.so => $prefix/$libdir/libvorn_engine_core.so " "$prefix/ldd" ||
     { cat "$prefix/ldd"; fail "libvorn_engine.so does not take the core from $libdir"; }
 fi
+# The HTTP library, and libsoup with it, come with the app library only: the
+# program itself starts without them.
 expect_file "$libdir/libvorn_engine_net.so"
+if [ -f "$prefix/$bindir/vorn_uploader" ]; then
+  LD_LIBRARY_PATH= ldd "$prefix/$bindir/vorn_uploader" >"$prefix/ldd" 2>&1
+  grep -Eq "libsoup|libvorn_engine_net" "$prefix/ldd" && { cat "$prefix/ldd"; fail "vorn_uploader loads libsoup at start"; }
+fi
 desktop="$datadir/applications/$id.desktop"
 metainfo="$datadir/metainfo/$id.metainfo.xml"
 icon="$datadir/icons/hicolor/scalable/apps/$id.svg"
