@@ -26,11 +26,13 @@ Preparation& preparation() {
 }
 
 void prepare(Preparation& state) {
-  // The longest first, so the other two are likelier to be done in time
-  // should the machine have no core to spare.
-  BundledFonts::addToFontconfig();
+  // The library first: loading it holds the dynamic loader's lock and
+  // GModule's, and GTK's start on the main thread takes both some 30 ms in,
+  // when it loads GIO's modules. Loaded later, after the fonts, it kept the
+  // main thread waiting for it there.
   state.library =
       ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
+  BundledFonts::addToFontconfig();
   Gtk::Main::init_gtkmm_internals();
   state.doneAt = g_get_monotonic_time();
 }

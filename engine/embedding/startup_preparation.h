@@ -1,11 +1,14 @@
 // Start-up work that needs no display, done on a thread of its own while the
 // main thread opens the display and starts GTK, the longest stretch on the
 // way to the first frame (about 60 ms, and the same for a bare window):
+//  - the application library is loaded and linked (ApplicationLibrary), with
+//    the HTTP library and libsoup, some 10 ms;
 //  - fontconfig reads its configuration and takes the bundled fonts
 //    (BundledFonts::addToFontconfig), some 12 ms;
-//  - the application library is loaded and linked (ApplicationLibrary), 5 ms;
 //  - gtkmm registers its wrappers of the toolkit's types, 6 ms.
-// With a second core free, all of it is off the main thread's way.
+// With a second core free, most of it is off the main thread's way; on two
+// cores shared with the display server, GTK's start still takes about a
+// third of the thread's time longer.
 //
 // The program begins it once it knows it is the primary instance (a second
 // instance only hands its link over and ends), and finishes it before it
