@@ -81,8 +81,7 @@ HomeScreen::HomeScreen()
   centre_.pack_start(slogan_, Gtk::PACK_SHRINK);
   centre_.pack_start(notice_, Gtk::PACK_SHRINK);
 
-  engine::styleTextButton(termsButton_, "Terms of Service");
-  termsButton_.get_style_context()->add_class("m3-link-button");
+  engine::styleLinkButton(termsButton_, "Terms of Service");
   termsButton_.signal_clicked().connect([] { openPage(settings().siteBase + "/terms-and-conditions"); });
   if (auto* label = dynamic_cast<Gtk::Label*>(termsButton_.get_child())) {
     label->set_ellipsize(Pango::ELLIPSIZE_END);

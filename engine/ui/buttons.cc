@@ -34,6 +34,11 @@ void styleTextButton(Gtk::Button& button, const std::string& label) {
   button.set_relief(Gtk::RELIEF_NONE);
 }
 
+void styleLinkButton(Gtk::Button& button, const std::string& label) {
+  styleTextButton(button, label);
+  button.get_style_context()->add_class("m3-link-button");
+}
+
 void styleIconButton(Gtk::Button& button, const std::string& iconName, const std::string& tooltip) {
   styleIconOnly(button, iconName, tooltip, "m3-icon-button");
 }

@@ -15,6 +15,8 @@ namespace vorn::engine {
 void styleElevatedButton(Gtk::Button& button, const std::string& label);
 void styleFilledButton(Gtk::Button& button, const std::string& label);
 void styleTextButton(Gtk::Button& button, const std::string& label);
+// A text button that reads as a link inside a line of text (a terms line).
+void styleLinkButton(Gtk::Button& button, const std::string& label);
 void styleIconButton(Gtk::Button& button, const std::string& iconName, const std::string& tooltip);
 // A round floating action button with an icon.
 void styleFab(Gtk::Button& button, const std::string& iconName, const std::string& tooltip);

@@ -57,8 +57,7 @@ PublishScreen::PublishScreen(VrcCode code)
     agreed_ = agree_.get_active();
     requestRedraw();
   });
-  engine::styleTextButton(termsButton_, "Terms of service");
-  termsButton_.get_style_context()->add_class("m3-link-button");
+  engine::styleLinkButton(termsButton_, "Terms of service");
   if (auto* label = dynamic_cast<Gtk::Label*>(termsButton_.get_child())) {
     Pango::AttrList underlined;
     auto line = Pango::Attribute::create_attr_underline(Pango::UNDERLINE_SINGLE);
