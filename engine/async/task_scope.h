@@ -38,7 +38,6 @@ class TaskScope {
   // tasks stay suspended until cancelAll() or the scope's end destroys them.
   // Safe to call from inside one of the scope's tasks.
   void close() { open_ = false; }
-  bool open() const { return open_; }
 
   std::size_t pending() const { return running_.size(); }
 

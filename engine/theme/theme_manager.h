@@ -54,7 +54,8 @@ class ThemeManager {
 
  private:
   ThemeManager() = default;
-  // The theme of `brightness` into the provider, then the announcement.
+  // load() puts the theme of `brightness` into the style source; apply()
+  // does that and announces the change.
   void apply(Brightness brightness);
   void load(Brightness brightness);
   void beginFade();

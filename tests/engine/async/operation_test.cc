@@ -38,6 +38,18 @@ Task<void> watch(Operation<int> operation, std::optional<int>& seen, std::string
   }
 }
 
+// One operation and its watcher's view of it, for the cases where a page's
+// scope goes away or closes while the work waits at the gate.
+struct Watched {
+  Gate<int> gate;
+  bool finished = false;
+  std::optional<int> seen;
+  std::string error;
+  int alive = 0;
+
+  Task<void> watcher() { return watch(startOperation(work(gate, finished)), seen, error, alive); }
+};
+
 TEST(Operation, DeliversTheResultFromTheMainLoop) {
   struct Case {
     std::string name;
@@ -68,59 +80,47 @@ TEST(Operation, DeliversTheResultFromTheMainLoop) {
 }
 
 TEST(Operation, AWatcherThatGoesFirstDropsOnlyItsContinuation) {
-  Gate<int> gate;
-  bool finished = false;
-  std::optional<int> seen;
-  std::string error;
-  int alive = 0;
+  Watched op;
   {
     TaskScope page;
-    page.spawn(watch(startOperation(work(gate, finished)), seen, error, alive));
-    EXPECT_EQ(alive, 1);
+    page.spawn(op.watcher());
+    EXPECT_EQ(op.alive, 1);
   }
   // The page's frame is gone; the work still waits and was not cancelled.
-  EXPECT_EQ(alive, 0);
-  EXPECT_EQ(gate.abandoned(), 0);
-  EXPECT_TRUE(gate.waiting());
-  gate.open(5);
-  EXPECT_TRUE(finished);
+  EXPECT_EQ(op.alive, 0);
+  EXPECT_EQ(op.gate.abandoned(), 0);
+  EXPECT_TRUE(op.gate.waiting());
+  op.gate.open(5);
+  EXPECT_TRUE(op.finished);
   test::drainPending();
-  EXPECT_FALSE(seen.has_value());
+  EXPECT_FALSE(op.seen.has_value());
 }
 
 TEST(Operation, AWatcherDestroyedAfterTheResultCameButBeforeItRanIsNotResumed) {
-  Gate<int> gate;
-  bool finished = false;
-  std::optional<int> seen;
-  std::string error;
-  int alive = 0;
+  Watched op;
   auto page = std::make_unique<TaskScope>();
-  page->spawn(watch(startOperation(work(gate, finished)), seen, error, alive));
-  gate.open(5);
+  page->spawn(op.watcher());
+  op.gate.open(5);
   // The page is left in the same turn of the loop as the reply arrived.
   page.reset();
   test::drainPending();
-  EXPECT_TRUE(finished);
-  EXPECT_FALSE(seen.has_value());
-  EXPECT_EQ(alive, 0);
+  EXPECT_TRUE(op.finished);
+  EXPECT_FALSE(op.seen.has_value());
+  EXPECT_EQ(op.alive, 0);
 }
 
 TEST(Operation, AClosedScopesWatcherIsHeldWhileTheWorkGoesOn) {
-  Gate<int> gate;
-  bool finished = false;
-  std::optional<int> seen;
-  std::string error;
-  int alive = 0;
+  Watched op;
   TaskScope page;
-  page.spawn(watch(startOperation(work(gate, finished)), seen, error, alive));
+  page.spawn(op.watcher());
   page.close();
-  gate.open(5);
+  op.gate.open(5);
   test::drainPending();
-  EXPECT_TRUE(finished);
-  EXPECT_FALSE(seen.has_value());
-  EXPECT_EQ(alive, 1);
+  EXPECT_TRUE(op.finished);
+  EXPECT_FALSE(op.seen.has_value());
+  EXPECT_EQ(op.alive, 1);
   page.cancelAll();
-  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(op.alive, 0);
 }
 
 TEST(Operation, AnErrorReachesTheWatcherOrIsReportedWhenNobodyWaits) {
