@@ -39,6 +39,13 @@ until [ -s "$state/display" ]; do
   sleep 0.05
 done
 export DISPLAY=":$(head -n 1 "$state/display")"
+# Without a window manager the window under the pointer has the keyboard
+# focus, and the pointer starts in the middle of the screen, inside every
+# window placed at the corner: a window that a test shows there takes the
+# focus from another test's window on the same display, which then hides
+# what only a focused window shows. In the far corner the pointer is over
+# no window, and a test gives its window the focus itself when it needs it.
+xdotool mousemove 1919 1079
 
 # A keyring of our own, unlocked, so the secret store works without prompts.
 # The empty line is the (empty) password: without one the daemon creates no

@@ -81,7 +81,7 @@ TEST_F(RunnerProcessTest, SecondStartHandsItsLinkToTheRunningInstanceAndEnds) {
   EXPECT_EQ(second.waitForExit(), 0) << second.errors();
 
   EXPECT_TRUE(primary.waitForOutput("test: vorn://uploader/upload/ABC\n")) << primary.output();
-  EXPECT_EQ(visibleWindowsOf(primary.pid()).size(), 1u);
+  EXPECT_EQ(visibleWindowsOf(primary.pid()).size(), 1u) << primary.errors();
   EXPECT_EQ(linkLines(second.output()), "");
 }
 

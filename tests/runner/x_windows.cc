@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <sstream>
+#include <utility>
 
 #include "poll_until.h"
 
@@ -29,15 +30,30 @@ int field(const std::string& text, const std::string& name) {
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size());
 }
 
-}  // namespace
-
-std::vector<std::string> visibleWindowsOf(int pid) {
+std::vector<std::string> searchVisibleWindowsOf(int pid) {
   std::istringstream lines(run({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}));
   std::vector<std::string> ids;
   for (std::string line; std::getline(lines, line);) {
     if (!line.empty()) ids.push_back(line);
   }
   return ids;
+}
+
+}  // namespace
+
+// xdotool walks every window of the display, and a window of another
+// program that goes away during the walk can make it miss ours (seen about
+// once in 70 searches while other programs open and close windows, as the
+// tests run side by side). Such a miss does not repeat at once, so the
+// answer is the first that two searches in a row agree on.
+std::vector<std::string> visibleWindowsOf(int pid) {
+  std::vector<std::string> previous = searchVisibleWindowsOf(pid);
+  for (int search = 0; search < 8; ++search) {
+    std::vector<std::string> current = searchVisibleWindowsOf(pid);
+    if (current == previous) return current;
+    previous = std::move(current);
+  }
+  return previous;
 }
 
 std::vector<std::string> waitForWindowsOf(int pid) {
