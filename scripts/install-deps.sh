@@ -9,7 +9,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 PACKAGES="
   build-essential g++ cmake ninja-build pkg-config git python3
-  libgtkmm-3.0-dev libsoup-3.0-dev glib-networking libsecret-1-dev
+  libgtkmm-3.0-dev libglib2.0-dev-bin libsoup-3.0-dev glib-networking libsecret-1-dev
   nlohmann-json3-dev libgtest-dev libgmock-dev googletest
   libwebp-dev webp-pixbuf-loader
   xvfb xauth dbus dbus-x11 at-spi2-core libatspi2.0-dev gnome-keyring libsecret-tools

@@ -6,6 +6,7 @@
 
 #include "engine/async/gio_call.h"
 #include "engine/platform/object_ref.h"
+#include "engine/platform/own_environment.h"
 #include "engine/platform/process_error.h"
 
 namespace vorn::engine {
@@ -21,6 +22,7 @@ Subprocess spawn(const std::string& program, const std::vector<std::string>& arg
                  GError** error) {
   ObjectRef<GSubprocessLauncher> launcher(g_subprocess_launcher_new(
       static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_SILENCE | G_SUBPROCESS_FLAGS_STDERR_SILENCE)));
+  withoutOwnEnvironment(launcher.get());
   if (!workingDirectory.empty()) g_subprocess_launcher_set_cwd(launcher.get(), workingDirectory.c_str());
   std::vector<const gchar*> argv;
   argv.reserve(args.size() + 2);

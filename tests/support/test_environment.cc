@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/theme/base_theme.h"
+
 namespace vorn::test {
 namespace {
 bool displayReady = false;
 }
 
 void initToolkit(int& argc, char**& argv) {
+  // Pages are drawn with the program's own toolkit theme, as the app has it.
+  engine::useBaseTheme();
   Gtk::Main::init_gtkmm_internals();
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) return;
   // A display that is named must open: page tests would otherwise skip in
