@@ -16,7 +16,10 @@ namespace {
 struct Preparation {
   std::thread thread;
   std::optional<ApplicationLibrary> library;
-  // When the thread was done (g_get_monotonic_time), for the start-up marks.
+  // When the thread finished each step (g_get_monotonic_time): marks are
+  // printed from the main thread only, so they wait for finish().
+  gint64 libraryAt = 0;
+  gint64 fontsAt = 0;
   gint64 doneAt = 0;
 };
 
@@ -32,7 +35,9 @@ void prepare(Preparation& state) {
   // main thread waiting for it there.
   state.library =
       ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
+  state.libraryAt = g_get_monotonic_time();
   BundledFonts::addToFontconfig();
+  state.fontsAt = g_get_monotonic_time();
   Gtk::Main::init_gtkmm_internals();
   state.doneAt = g_get_monotonic_time();
 }
@@ -60,6 +65,8 @@ void StartupPreparation::finish() {
   Preparation& state = preparation();
   if (!state.thread.joinable()) return;
   state.thread.join();
+  markStartupAt("prepared-library", state.libraryAt);
+  markStartupAt("prepared-fonts", state.fontsAt);
   markStartupAt("prepared", state.doneAt);
   markStartup("preparation-joined");
 }
