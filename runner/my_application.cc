@@ -52,8 +52,8 @@ static void my_application_activate(GApplication* application) {
   }
 
   vorn::engine::markStartup("activate");
-  // What the preparation made is used from here on, on this thread.
-  vorn::engine::StartupPreparation::finish();
+  // The window is made while the preparation may still run: making it
+  // measures no text, so it needs neither fontconfig nor gtkmm.
   GtkWindow* window = GTK_WINDOW(gtk_application_window_new(GTK_APPLICATION(application)));
   if (my_application_use_header_bar(window)) {
     GtkHeaderBar* header_bar = GTK_HEADER_BAR(gtk_header_bar_new());
@@ -66,6 +66,8 @@ static void my_application_activate(GApplication* application) {
   }
 
   gtk_window_set_default_size(window, 1280, 720);
+  // What the preparation made is used from here on, on this thread.
+  vorn::engine::StartupPreparation::finish();
   gtk_widget_show(GTK_WIDGET(window));
 
   VornEngineProject* project = vorn_engine_project_new();
