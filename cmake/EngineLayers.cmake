@@ -5,7 +5,8 @@
 # - vorn_engine, every other folder of engine/: the GTK layer on top.
 set(VORN_ENGINE_CORE_FOLDERS async diagnostics json net platform state)
 set(VORN_ENGINE_CORE_EXCEPTIONS platform/gtk)
-# Of the core's folders, these (the HTTP client, on libsoup) are built as a
-# library of their own, vorn_engine_net, that only the app library links:
-# the program starts without libsoup. The layering rules are the core's.
-set(VORN_ENGINE_NET_FOLDERS net)
+# Of the core's folders, these (the HTTP client's transport, on libsoup) are
+# built as a library of their own, vorn_engine_net, that the core opens with
+# the first request (engine/net/http_transport.h): neither the program nor
+# the app library loads libsoup at start. The layering rules are the core's.
+set(VORN_ENGINE_NET_FOLDERS net/soup)

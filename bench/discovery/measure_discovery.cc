@@ -39,6 +39,7 @@
 #include "app/widgets/avatar_discovery_card_widget.h"
 #include "engine/embedding/heap_policy.h"
 #include "engine/net/http_client.h"
+#include "engine/net/soup/soup_transport.h"
 #include "engine/theme/theme_manager.h"
 #include "engine/ui/page_slot.h"
 #include "stand_in.h"
@@ -195,8 +196,8 @@ int main(int argc, char** argv) {
   vorn::GlobalTheme::init();
 
   ArrivalWatch watch;
-  g_signal_connect(vorn::engine::HttpClient::shared().session(), "request-queued", G_CALLBACK(&ArrivalWatch::onQueued),
-                   &watch);
+  g_signal_connect(vorn::engine::soupSessionOf(vorn::engine::HttpClient::shared()), "request-queued",
+                   G_CALLBACK(&ArrivalWatch::onQueued), &watch);
 
   Stage stage;
   pumpUntil([&] { return stage.slot.get_allocated_width() > 1; });

@@ -1,58 +1,12 @@
 #include "engine/net/http_client.h"
 
-#include <libsoup/soup.h>
-
-#include <exception>
-#include <memory>
 #include <utility>
 
-#include "engine/net/download_file.h"
-#include "engine/net/http_transfer.h"
-#include "engine/net/redirect_rule.h"
-
 namespace vorn::engine {
-namespace {
 
-// Connections kept open per host for the app's own calls.
-constexpr guint kConnectionsPerHost = 6;
-// Images go over a session of their own: a page of thumbnails is fetched
-// two at a time per host, and however many stall (ten stalled ones used to
-// fill libsoup's ten connections), the main session's stay free.
-constexpr guint kImageConnectionsPerHost = 2;
-constexpr guint kImageConnections = 4;
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {}
 
-SoupSession* newSession(guint perHost, guint inAll) {
-  return soup_session_new_with_options("timeout", 0u, "idle-timeout", 60u, "max-conns-per-host", perHost, "max-conns",
-                                       inAll, nullptr);
-}
-
-// Sends `request`, following the redirects that it may follow, and returns
-// the transfer of the final reply with its head.
-Task<std::unique_ptr<HttpTransfer>> sendFollowing(SoupSession* session, HttpRequest request, const HttpLimits& limits,
-                                                  HttpResponse& head) {
-  const bool follows = mayFollowRedirects(request);
-  for (int followed = 0;; ++followed) {
-    std::unique_ptr<HttpTransfer> transfer = co_await HttpTransfer::start(session, request, limits);
-    head = transfer->head();
-    if (!follows || followed >= request.redirectsAllowed) co_return transfer;
-    std::optional<std::string> next = redirectTarget(request.url, head.status, head.header("location"));
-    if (!next) co_return transfer;
-    // The redirect's own body is not wanted: the transfer is dropped.
-    request.url = std::move(*next);
-  }
-}
-
-}  // namespace
-
-HttpClient::HttpClient(HttpLimits limits)
-    : session_(newSession(kConnectionsPerHost, 10)),
-      imageSession_(newSession(kImageConnectionsPerHost, kImageConnections)),
-      limits_(limits) {}
-
-HttpClient::~HttpClient() {
-  g_object_unref(imageSession_);
-  g_object_unref(session_);
-}
+HttpClient::~HttpClient() = default;
 
 HttpClient& HttpClient::shared() {
   // Never destroyed: requests may still be pending when the process ends.
@@ -62,40 +16,20 @@ HttpClient& HttpClient::shared() {
 
 void HttpClient::setInterceptor(Interceptor interceptor) { interceptor_ = std::move(interceptor); }
 
+HttpTransport& HttpClient::transport() {
+  if (!transport_) transport_ = newHttpTransport();
+  return *transport_;
+}
+
 Task<HttpResponse> HttpClient::send(HttpRequest request) {
   if (interceptor_) {
     if (std::optional<HttpResponse> answer = interceptor_(request)) co_return std::move(*answer);
   }
-  const std::size_t bodyLimit = request.bodyLimit.value_or(limits_.body);
-  HttpResponse response;
-  SoupSession* pool = session(request.pool);
-  std::unique_ptr<HttpTransfer> transfer = co_await sendFollowing(pool, std::move(request), limits_, response);
-  response.body = co_await transfer->readAll(bodyLimit);
-  co_return response;
+  co_return co_await transport().send(std::move(request), limits_);
 }
 
 Task<HttpResponse> HttpClient::download(HttpRequest request, std::string path, std::uint64_t limit) {
-  const std::size_t refusalLimit = request.bodyLimit.value_or(limits_.body);
-  HttpResponse response;
-  SoupSession* pool = session(request.pool);
-  std::unique_ptr<HttpTransfer> transfer = co_await sendFollowing(pool, std::move(request), limits_, response);
-  if (response.status != 200) {
-    response.body = co_await transfer->readAll(refusalLimit);
-    co_return response;
-  }
-  std::unique_ptr<DownloadFile> file = co_await DownloadFile::create(std::move(path));
-  std::exception_ptr failure;
-  try {
-    co_await transfer->readInto(file->stream(), limit);
-    co_await file->commit();
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!failure) co_return response;
-  // The caller learns of the failure only once the partial file is gone.
-  transfer.reset();
-  co_await file->discard();
-  std::rethrow_exception(failure);
+  co_return co_await transport().download(std::move(request), std::move(path), limit, limits_);
 }
 
 }  // namespace vorn::engine

@@ -1,5 +1,6 @@
-// HttpClient: every HTTP request of the program, on one libsoup session and
-// the GLib main loop.
+// HttpClient: every HTTP request of the program, on libsoup (through the
+// transport of engine/net/http_transport.h, loaded with the first request)
+// and the GLib main loop.
 //
 //   engine::HttpResponse response = co_await engine::HttpClient::shared().send(
 //       engine::HttpRequest::get(vrcApiBase + "/auth/user", vrcUser.headers()));
@@ -35,6 +36,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,10 +44,9 @@
 #include "engine/net/http_limits.h"
 #include "engine/net/http_request.h"
 #include "engine/net/http_response.h"
+#include "engine/net/http_transport.h"
 #include "engine/net/reply_too_large_error.h"
 #include "engine/net/transport_error.h"
-
-typedef struct _SoupSession SoupSession;
 
 namespace vorn::engine {
 
@@ -83,13 +84,12 @@ class HttpClient {
   void setLimits(HttpLimits limits) { limits_ = limits; }
   const HttpLimits& limits() const { return limits_; }
 
-  SoupSession* session(ConnectionPool pool = ConnectionPool::main) const {
-    return pool == ConnectionPool::images ? imageSession_ : session_;
-  }
+  // What puts the requests on the wire; made, and its library loaded, on
+  // first use. Throws TransportError when the library cannot be loaded.
+  HttpTransport& transport();
 
  private:
-  SoupSession* session_;
-  SoupSession* imageSession_;
+  std::unique_ptr<HttpTransport> transport_;
   HttpLimits limits_;
   Interceptor interceptor_;
 };

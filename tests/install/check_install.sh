@@ -32,13 +32,19 @@ if [ -f "$prefix/$libdir/libvorn_engine.so" ]; then
   grep -q "libvorn_engine_core.so => $prefix/$libdir/libvorn_engine_core.so " "$prefix/ldd" ||
     { cat "$prefix/ldd"; fail "libvorn_engine.so does not take the core from $libdir"; }
 fi
-# The HTTP library, and libsoup with it, come with the app library only: the
-# program itself starts without them.
+# The HTTP library, and libsoup with it, are opened with the first request,
+# from beside the core (engine/net/http_transport.h): neither the program nor
+# the app library loads them at start.
 expect_file "$libdir/libvorn_engine_net.so"
-if [ -f "$prefix/$bindir/vorn_uploader" ]; then
-  LD_LIBRARY_PATH= ldd "$prefix/$bindir/vorn_uploader" >"$prefix/ldd" 2>&1
-  grep -Eq "libsoup|libvorn_engine_net" "$prefix/ldd" && { cat "$prefix/ldd"; fail "vorn_uploader loads libsoup at start"; }
-fi
+for linked in "$bindir/vorn_uploader" "$libdir/libvorn_app.so"; do
+  [ -f "$prefix/$linked" ] || continue
+  LD_LIBRARY_PATH= ldd "$prefix/$linked" >"$prefix/ldd" 2>&1
+  grep -Eq "libsoup|libvorn_engine_net" "$prefix/ldd" && { cat "$prefix/ldd"; fail "$linked loads libsoup at start"; }
+done
+LD_LIBRARY_PATH= ldd "$prefix/$libdir/libvorn_engine_net.so" >"$prefix/ldd" 2>&1
+grep -q "not found" "$prefix/ldd" && { cat "$prefix/ldd"; fail "libvorn_engine_net.so: unresolved libraries"; }
+grep -q "libvorn_engine_core.so => $prefix/$libdir/libvorn_engine_core.so " "$prefix/ldd" ||
+  { cat "$prefix/ldd"; fail "libvorn_engine_net.so does not take the core from $libdir"; }
 desktop="$datadir/applications/$id.desktop"
 metainfo="$datadir/metainfo/$id.metainfo.xml"
 icon="$datadir/icons/hicolor/scalable/apps/$id.svg"
@@ -83,7 +89,6 @@ if [ -n "${DISPLAY:-}" ] && command -v xdotool >/dev/null && command -v dbus-lau
     grep -q "$prefix/.*libvorn_app.so" "/proc/$program_pid/maps" || fail "installed libvorn_app.so not in use"
     grep -q "$prefix/.*libvorn_engine.so" "/proc/$program_pid/maps" || fail "installed libvorn_engine.so not in use"
     grep -q "$prefix/.*libvorn_engine_core.so" "/proc/$program_pid/maps" || fail "installed libvorn_engine_core.so not in use"
-    grep -q "$prefix/.*libvorn_engine_net.so" "/proc/$program_pid/maps" || fail "installed libvorn_engine_net.so not in use"
   fi
 else
   echo "no display: start of the installed program not checked"

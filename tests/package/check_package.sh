@@ -123,12 +123,17 @@ done
 # The GTK library finds the core beside itself, without the program's help.
 LD_LIBRARY_PATH= ldd "$root/usr/$libdir/libvorn_engine.so" >"$work/ldd-engine" 2>&1
 grep -q "not found" "$work/ldd-engine" && { cat "$work/ldd-engine"; fail "libvorn_engine.so: unresolved libraries"; }
-# The app library, loaded later, finds the engine's HTTP library beside it.
+# The app library, loaded later, resolves all it needs; libsoup is not among
+# it: the engine's HTTP library is opened with the first request.
 LD_LIBRARY_PATH= ldd "$root/usr/$libdir/libvorn_app.so" >"$work/ldd-app" 2>&1
 grep -q "not found" "$work/ldd-app" && { cat "$work/ldd-app"; fail "unresolved libraries of libvorn_app.so"; }
-net=$(sed -n 's/^[[:space:]]*libvorn_engine_net\.so => \(.*\) (0x.*/\1/p' "$work/ldd-app")
-[ -n "$net" ] && [ "$(readlink -f "$net")" = "$(readlink -f "$root/usr/$libdir/libvorn_engine_net.so")" ] ||
-  { cat "$work/ldd-app"; fail "libvorn_engine_net.so not taken from usr/$libdir"; }
+grep -Eq "libsoup|libvorn_engine_net" "$work/ldd-app" && { cat "$work/ldd-app"; fail "libvorn_app.so loads libsoup"; }
+# The HTTP library finds the core beside itself.
+LD_LIBRARY_PATH= ldd "$root/usr/$libdir/libvorn_engine_net.so" >"$work/ldd-net" 2>&1
+grep -q "not found" "$work/ldd-net" && { cat "$work/ldd-net"; fail "unresolved libraries of libvorn_engine_net.so"; }
+core=$(sed -n 's/^[[:space:]]*libvorn_engine_core\.so => \(.*\) (0x.*/\1/p' "$work/ldd-net")
+[ -n "$core" ] && [ "$(readlink -f "$core")" = "$(readlink -f "$root/usr/$libdir/libvorn_engine_core.so")" ] ||
+  { cat "$work/ldd-net"; fail "libvorn_engine_net.so does not take the core from usr/$libdir"; }
 desktop-file-validate "$root/usr/share/applications/$id.desktop" || fail "desktop-file-validate"
 
 # The demo's `vorn-standin` command starts the stand-in beside our libraries

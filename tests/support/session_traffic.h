@@ -2,7 +2,7 @@
 // wait until every reply was read or every request cancelled (a positive
 // sign that nothing is still on its way) instead of waiting for a while.
 //
-//   test::SessionTraffic traffic(engine::HttpClient::shared().session());
+//   test::SessionTraffic traffic(engine::soupSessionOf(engine::HttpClient::shared()));
 //   standIn_.releaseHeld();
 //   ASSERT_TRUE(traffic.waitUntilQuiet());
 #pragma once

@@ -31,6 +31,7 @@
 #include "app/widgets/widget_host_page.h"
 #include "doubles/memory_clipboard.h"
 #include "engine/net/http_client.h"
+#include "engine/net/soup/soup_transport.h"
 #include "engine/state/process_reset.h"
 #include "engine/ui/card.h"
 #include "support/pump.h"
@@ -84,7 +85,7 @@ class WritesOutliveTheirPageTest : public CreatorAvatarsTest {
     std::function<void(WritesOutliveTheirPageTest&)> matches;
   };
 
-  test::SessionTraffic traffic_{engine::HttpClient::shared().session()};
+  test::SessionTraffic traffic_{engine::soupSessionOf(engine::HttpClient::shared())};
 
   void SetUp() override {
     CreatorAvatarsTest::SetUp();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/net/http_client.h"
+#include "engine/net/soup/soup_transport.h"
 #include "engine/net/tcp_keep_alive.h"
 #include "support/local_http_server.h"
 #include "support/pump.h"
@@ -286,9 +287,9 @@ TEST(HttpTimeLimitsTest, EveryConnectionKeepsItselfAlive) {
   LocalHttpServer server;
   HttpClient client;
   KeepAliveProbe probe;
-  g_signal_connect(client.session(), "request-queued", G_CALLBACK(&KeepAliveProbe::onQueued), &probe);
+  g_signal_connect(soupSessionOf(client), "request-queued", G_CALLBACK(&KeepAliveProbe::onQueued), &probe);
   EXPECT_EQ(runToEnd(client.send(HttpRequest::get(server.url("/version")))).status, 200);
-  g_signal_handlers_disconnect_by_data(client.session(), &probe);
+  g_signal_handlers_disconnect_by_data(soupSessionOf(client), &probe);
   ASSERT_EQ(probe.seen.size(), 1u);
   EXPECT_EQ(probe.seen[0], (std::vector<int>{1, kKeepAliveIdleSeconds, kKeepAliveIntervalSeconds, kKeepAliveProbes}));
 }

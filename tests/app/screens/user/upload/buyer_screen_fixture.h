@@ -13,6 +13,7 @@
 #include "app/screens/screen_test_fixture.h"
 #include "code_record.h"
 #include "engine/net/http_client.h"
+#include "engine/net/soup/soup_transport.h"
 #include "fault.h"
 #include "support/session_traffic.h"
 
@@ -94,7 +95,7 @@ class BuyerScreenTest : public ScreenTest {
   }
 
  private:
-  SessionTraffic traffic_{engine::HttpClient::shared().session()};
+  SessionTraffic traffic_{engine::soupSessionOf(engine::HttpClient::shared())};
 };
 
 }  // namespace vorn::test

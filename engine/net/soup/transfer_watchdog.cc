@@ -1,4 +1,4 @@
-#include "engine/net/transfer_watchdog.h"
+#include "engine/net/soup/transfer_watchdog.h"
 
 #include "engine/net/tcp_keep_alive.h"
 

@@ -20,7 +20,7 @@
 #include "engine/net/http_limits.h"
 #include "engine/net/http_request.h"
 #include "engine/net/http_response.h"
-#include "engine/net/transfer_watchdog.h"
+#include "engine/net/soup/transfer_watchdog.h"
 
 namespace vorn::engine {
 

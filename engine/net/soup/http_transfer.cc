@@ -1,4 +1,4 @@
-#include "engine/net/http_transfer.h"
+#include "engine/net/soup/http_transfer.h"
 
 #include <cstring>
 #include <string>
