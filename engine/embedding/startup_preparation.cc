@@ -19,7 +19,6 @@ struct Preparation {
   // When the thread finished each step (g_get_monotonic_time): marks are
   // printed from the main thread only, so they wait for finish().
   gint64 libraryAt = 0;
-  gint64 fontsAt = 0;
   gint64 doneAt = 0;
 };
 
@@ -37,8 +36,6 @@ void prepare(Preparation& state) {
       ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
   state.libraryAt = g_get_monotonic_time();
   BundledFonts::addToFontconfig();
-  state.fontsAt = g_get_monotonic_time();
-  Gtk::Main::init_gtkmm_internals();
   state.doneAt = g_get_monotonic_time();
 }
 
@@ -64,9 +61,15 @@ void StartupPreparation::begin() {
 void StartupPreparation::finish() {
   Preparation& state = preparation();
   if (!state.thread.joinable()) return;
+  // gtkmm's wrappers here, while the thread may still be at the fonts: to
+  // register them gtkmm asks GTK for each of its types, and some of GTK's
+  // types are made on first use without a lock. Asked on the thread while
+  // GTK started here, one was made twice now and then, and GTK's styles
+  // broke with a flood of criticals ("cannot register existing type
+  // 'GtkStyleProvider'").
+  Gtk::Main::init_gtkmm_internals();
   state.thread.join();
   markStartupAt("prepared-library", state.libraryAt);
-  markStartupAt("prepared-fonts", state.fontsAt);
   markStartupAt("prepared", state.doneAt);
   markStartup("preparation-joined");
 }

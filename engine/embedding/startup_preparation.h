@@ -1,20 +1,21 @@
 // Start-up work that needs no display, done on a thread of its own while the
 // main thread opens the display and starts GTK, the longest stretch on the
-// way to the first frame (about 60 ms, and the same for a bare window):
-//  - the application library is loaded and linked (ApplicationLibrary), with
-//    the HTTP library and libsoup, some 10 ms;
+// way to the first frame (about 30 ms with the base theme, 60 ms for a bare
+// window with GTK's default theme):
+//  - the application library is loaded and linked (ApplicationLibrary), some
+//    10 ms (libsoup is not among its libraries: engine/net/http_transport.h);
 //  - fontconfig reads its configuration and takes the bundled fonts
-//    (BundledFonts::addToFontconfig), some 12 ms;
-//  - gtkmm registers its wrappers of the toolkit's types, 6 ms.
+//    (BundledFonts::addToFontconfig), some 10 ms.
 // With a second core free, most of it is off the main thread's way; on two
-// cores shared with the display server, GTK's start still takes about a
-// third of the thread's time longer.
+// cores shared with the display server, GTK's start still takes part of the
+// thread's time longer. Nothing on the thread touches GTK or GObject's types.
 //
 // The program begins it once it knows it is the primary instance (a second
 // instance only hands its link over and ends), and finishes it before it
-// makes its window: finish() waits for the thread, so from then on
-// everything runs on the main thread as before. Until then the main thread
-// uses neither gtkmm nor fontconfig, which the thread uses.
+// shows its window: finish() registers gtkmm's wrappers of the toolkit's
+// types on the main thread, which may need GTK's types made (3 ms), and
+// waits for the thread, so from then on everything runs on the main thread
+// as before. Until then the main thread uses neither gtkmm nor fontconfig.
 //
 // Without begin(), nothing changes: the engine view loads the library and
 // the theme registers the fonts themselves, on the main thread.
