@@ -1,9 +1,10 @@
 #include "engine/embedding/application_library.h"
 
-#include <dlfcn.h>
 #include <gmodule.h>
 
 #include <utility>
+
+#include "engine/platform/library_directory.h"
 
 namespace vorn::engine {
 
@@ -29,15 +30,10 @@ std::string ApplicationLibrary::programDirectory() {
 }
 
 std::string ApplicationLibrary::engineDirectory() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&ApplicationLibrary::engineDirectory), &info) == 0 || info.dli_fname == nullptr) {
-    return {};
-  }
-  char* directory = g_path_get_dirname(info.dli_fname);
-  std::string result = directory;
-  g_free(directory);
-  return result;
+  return directoryOfLibraryHolding(reinterpret_cast<const void*>(&ApplicationLibrary::engineDirectory));
 }
+
+ApplicationLibrary ApplicationLibrary::loadForThisProgram() { return load(programDirectory(), engineDirectory()); }
 
 ApplicationLibrary ApplicationLibrary::load(const std::string& programDirectory, const std::string& engineDirectory) {
   ApplicationLibrary library;

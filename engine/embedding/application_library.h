@@ -26,6 +26,8 @@ class ApplicationLibrary {
   // Opens the first candidate that loads and exports the entry. The library
   // stays loaded for the rest of the process: the widgets it made live on.
   static ApplicationLibrary load(const std::string& programDirectory, const std::string& engineDirectory = {});
+  // load() for the running program and the engine library it uses.
+  static ApplicationLibrary loadForThisProgram();
 
   bool loaded() const { return entry_ != nullptr; }
   VornAppEntry entry() const { return entry_; }

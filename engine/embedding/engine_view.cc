@@ -42,9 +42,7 @@ static gboolean vorn_engine_view_start(gpointer data) {
   vorn::engine::markStartup("library-load");
   // Loaded while GTK started, when the program began the preparation.
   std::optional<ApplicationLibrary> prepared = vorn::engine::StartupPreparation::takeApplicationLibrary();
-  const ApplicationLibrary library = prepared ? std::move(*prepared)
-                                              : ApplicationLibrary::load(ApplicationLibrary::programDirectory(),
-                                                                         ApplicationLibrary::engineDirectory());
+  const ApplicationLibrary library = prepared ? std::move(*prepared) : ApplicationLibrary::loadForThisProgram();
   vorn::engine::markStartup("library-loaded");
   if (!library.loaded()) {
     std::string message = "Could not load the application library ";

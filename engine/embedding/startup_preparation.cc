@@ -32,8 +32,7 @@ void prepare(Preparation& state) {
   // GModule's, and GTK's start on the main thread takes both some 30 ms in,
   // when it loads GIO's modules. Loaded later, after the fonts, it kept the
   // main thread waiting for it there.
-  state.library =
-      ApplicationLibrary::load(ApplicationLibrary::programDirectory(), ApplicationLibrary::engineDirectory());
+  state.library = ApplicationLibrary::loadForThisProgram();
   state.libraryAt = g_get_monotonic_time();
   BundledFonts::addToFontconfig();
   state.doneAt = g_get_monotonic_time();

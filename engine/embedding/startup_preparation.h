@@ -13,7 +13,7 @@
 // The program begins it once it knows it is the primary instance (a second
 // instance only hands its link over and ends), and finishes it before it
 // shows its window: finish() registers gtkmm's wrappers of the toolkit's
-// types on the main thread, which may need GTK's types made (3 ms), and
+// types on the main thread, which may need GTK's types made (some 5 ms), and
 // waits for the thread, so from then on everything runs on the main thread
 // as before. Until then the main thread uses neither gtkmm nor fontconfig.
 //
@@ -31,7 +31,8 @@ class StartupPreparation {
  public:
   // Starts the thread; a second call does nothing.
   static void begin();
-  // Waits for the thread begun, if any. Called again, it returns at once.
+  // Registers gtkmm's wrappers and waits for the thread begun, if any.
+  // Called again, or without begin(), it returns at once.
   static void finish();
   // The library the thread loaded (taken once), or nothing when no thread
   // ran; finishes first.

@@ -1,33 +1,26 @@
 #include "engine/net/http_transport.h"
 
 #include <dlfcn.h>
-#include <glib.h>
 
 #include <utility>
 
 #include "engine/net/transport_error.h"
+#include "engine/platform/library_directory.h"
 
 namespace vorn::engine {
 namespace {
+
+constexpr const char* kLibraryName = "libvorn_engine_net.so";
 
 HttpTransportFactory& registered() {
   static HttpTransportFactory factory;
   return factory;
 }
 
-// The transport's library lies beside this one, in the build tree as where
-// the program is installed.
+// The transport's library lies beside this one.
 std::string libraryPath() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&newHttpTransport), &info) == 0 || info.dli_fname == nullptr) {
-    return "libvorn_engine_net.so";
-  }
-  gchar* directory = g_path_get_dirname(info.dli_fname);
-  gchar* path = g_build_filename(directory, "libvorn_engine_net.so", nullptr);
-  std::string result = path;
-  g_free(path);
-  g_free(directory);
-  return result;
+  const std::string directory = directoryOfLibraryHolding(reinterpret_cast<const void*>(&newHttpTransport));
+  return directory.empty() ? std::string(kLibraryName) : directory + "/" + kLibraryName;
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
-#include <string>
-#include <vector>
-
+#include "css_parse_errors.h"
 #include "support/test_environment.h"
 
 namespace vorn::engine {
@@ -20,18 +18,10 @@ TEST(BaseThemeTest, IsTheThemeGtkDrawsWithAndParsesWithoutErrors) {
   ASSERT_TRUE(g_resources_get_info(kStylesheet, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr, nullptr, nullptr))
       << "GTK would fall back to its default theme";
 
-  auto sheet = Gtk::CssProvider::create();
-  std::vector<std::string> errors;
-  sheet->signal_parsing_error().connect(
-      [&](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
-        errors.push_back("line " + std::to_string(section->get_start_line() + 1) + ": " + error.what());
-      });
-  try {
-    sheet->load_from_resource(kStylesheet);
-  } catch (const Glib::Error& error) {
-    errors.push_back(error.what());
+  for (const auto& error :
+       test::cssParseErrors([](Gtk::CssProvider& sheet) { sheet.load_from_resource(kStylesheet); })) {
+    ADD_FAILURE() << error;
   }
-  for (const auto& error : errors) ADD_FAILURE() << error;
 }
 
 double opacityOf(Gtk::Widget& widget) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "css_parse_errors.h"
 #include "support/test_environment.h"
 #include "theme_seed.h"
 
@@ -133,17 +134,9 @@ TEST(ThemeStylesheetTest, StylesEveryAgreedClassInLightAndDark) {
 TEST(ThemeStylesheetTest, ParsesWithoutErrors) {
   VORN_REQUIRE_DISPLAY();
   for (Brightness brightness : {Brightness::light, Brightness::dark}) {
-    auto sheet = Gtk::CssProvider::create();
-    std::vector<std::string> errors;
-    sheet->signal_parsing_error().connect(
-        [&](const Glib::RefPtr<const Gtk::CssSection>& section, const Glib::Error& error) {
-          errors.push_back("line " + std::to_string(section->get_start_line() + 1) + ": " + error.what());
-        });
-    try {
-      sheet->load_from_data(ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness)));
-    } catch (const Glib::Error& error) {
-      errors.push_back(error.what());
-    }
+    const auto errors = test::cssParseErrors([&](Gtk::CssProvider& sheet) {
+      sheet.load_from_data(ThemeStylesheet::generate(Theme::fromSeed(kSeed, brightness)));
+    });
     for (const auto& error : errors) {
       ADD_FAILURE() << error;
     }
