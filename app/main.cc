@@ -3,13 +3,29 @@
 #include <gmodule.h>
 #include <gtkmm.h>
 
+#include <string>
+#include <vector>
+
 #include "app/creator_key_handoff.h"
+#include "app/first_frame_fonts.h"
 #include "app/my_app.h"
 #include "app/plugin_registrant.h"
 #include "app/theme.h"
 #include "engine/embedding/app_entry.h"
 #include "engine/embedding/startup_trace.h"
 #include "engine/theme/theme_manager.h"
+
+// Called on the program's start-up thread: it touches nothing of GTK.
+extern "C" G_MODULE_EXPORT const char* const* vorn_app_first_frame_fonts() {
+  static const std::vector<std::string> descriptions = vorn::firstFrameFonts();
+  static const std::vector<const char*> vector = [] {
+    std::vector<const char*> pointers;
+    for (const std::string& description : descriptions) pointers.push_back(description.c_str());
+    pointers.push_back(nullptr);
+    return pointers;
+  }();
+  return vector.data();
+}
 
 extern "C" G_MODULE_EXPORT GtkWidget* vorn_app_entry(char** arguments) {
   vorn::registerPlugins();

@@ -114,11 +114,14 @@ static void my_application_startup(GApplication* application) {
   vorn::engine::StartupPreparation::begin();
   G_APPLICATION_CLASS(my_application_parent_class)->startup(application);
   vorn::engine::markStartup("gtk-ready");
+  // With the display open its font settings are known: the thread lays the
+  // first frame's text out in them while this thread builds the window.
+  vorn::engine::StartupPreparation::screenOpened(gdk_screen_get_default());
 }
 
 static void my_application_shutdown(GApplication* application) {
   // An application that ends before its first activation leaves no thread behind.
-  vorn::engine::StartupPreparation::finish();
+  vorn::engine::StartupPreparation::end();
   G_APPLICATION_CLASS(my_application_parent_class)->shutdown(application);
 }
 

@@ -17,8 +17,6 @@
 namespace vorn {
 namespace {
 
-constexpr int kTitleSize = 72;
-
 void openPage(const std::string& url) { engine::Platform::instance().urlOpener().open(url).detach(); }
 
 // Bold at `pixels`, optionally underlined.
@@ -143,14 +141,13 @@ std::vector<Gtk::Label*> HomeScreen::fitToWidth(int width) {
   restyle(title_, kTitleSize * titleScale, true);
 
   auto* buttonLabel = dynamic_cast<Gtk::Label*>(termsButton_.get_child());
-  const double termsSize = 14;
   const double termsScale = scaleFor([&] {
-    int termsNatural = naturalWidth(termsText_, termsSize, false);
-    if (buttonLabel != nullptr) termsNatural += naturalWidth(*buttonLabel, termsSize, false, true);
+    int termsNatural = naturalWidth(termsText_, kTermsSize, false);
+    if (buttonLabel != nullptr) termsNatural += naturalWidth(*buttonLabel, kTermsSize, false, true);
     return termsNatural + 32;
   });
-  restyle(termsText_, termsSize * termsScale, false);
-  if (buttonLabel != nullptr) restyle(*buttonLabel, termsSize * termsScale, false, true);
+  restyle(termsText_, kTermsSize * termsScale, false);
+  if (buttonLabel != nullptr) restyle(*buttonLabel, kTermsSize * termsScale, false, true);
   return changed;
 }
 

@@ -31,6 +31,11 @@ namespace vorn {
 
 class HomeScreen : public engine::Page {
  public:
+  // The title's and the terms line's sizes in pixels, bold and regular,
+  // unless a narrow window scales them down.
+  static constexpr double kTitleSize = 72;
+  static constexpr double kTermsSize = 14;
+
   HomeScreen();
 
   Gtk::Widget& widget() override { return root_; }

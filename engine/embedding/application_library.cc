@@ -33,6 +33,15 @@ std::string ApplicationLibrary::engineDirectory() {
   return directoryOfLibraryHolding(reinterpret_cast<const void*>(&ApplicationLibrary::engineDirectory));
 }
 
+std::vector<std::string> ApplicationLibrary::firstFrameFonts() const {
+  std::vector<std::string> descriptions;
+  if (firstFrameFonts_ == nullptr) return descriptions;
+  for (const char* const* each = firstFrameFonts_(); each != nullptr && *each != nullptr; ++each) {
+    descriptions.emplace_back(*each);
+  }
+  return descriptions;
+}
+
 ApplicationLibrary ApplicationLibrary::loadForThisProgram() { return load(programDirectory(), engineDirectory()); }
 
 ApplicationLibrary ApplicationLibrary::load(const std::string& programDirectory, const std::string& engineDirectory) {
@@ -57,6 +66,10 @@ ApplicationLibrary ApplicationLibrary::load(const std::string& programDirectory,
     }
     g_module_make_resident(module);
     library.entry_ = reinterpret_cast<VornAppEntry>(symbol);
+    gpointer fonts = nullptr;
+    if (g_module_symbol(module, VORN_APP_FIRST_FRAME_FONTS_SYMBOL, &fonts)) {
+      library.firstFrameFonts_ = reinterpret_cast<VornAppFirstFrameFonts>(fonts);
+    }
     library.path_ = path;
     library.error_.clear();
     return library;

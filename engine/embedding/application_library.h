@@ -31,12 +31,16 @@ class ApplicationLibrary {
 
   bool loaded() const { return entry_ != nullptr; }
   VornAppEntry entry() const { return entry_; }
+  // The font descriptions the application's first frame draws in; none
+  // when it does not say.
+  std::vector<std::string> firstFrameFonts() const;
   const std::string& path() const { return path_; }
   // Why nothing loaded: one line per candidate tried.
   const std::string& error() const { return error_; }
 
  private:
   VornAppEntry entry_ = nullptr;
+  VornAppFirstFrameFonts firstFrameFonts_ = nullptr;
   std::string path_;
   std::string error_;
 };

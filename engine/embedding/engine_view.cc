@@ -58,6 +58,9 @@ static gboolean vorn_engine_view_start(gpointer data) {
     return G_SOURCE_REMOVE;
   }
   vorn::engine::markStartup("entry-returned");
+  // Before the application's widgets measure any text: the entry only
+  // builds them.
+  vorn::engine::StartupPreparation::adoptFirstFrameFonts();
   gtk_container_add(GTK_CONTAINER(self), root);
   gtk_widget_show(root);
   return G_SOURCE_REMOVE;

@@ -133,6 +133,11 @@ int BundledFonts::addToFontconfig() {
   return static_cast<int>(registeredFiles().size());
 }
 
+void BundledFonts::adoptFontMap(PangoFontMap* fontMap) {
+  pango_cairo_font_map_set_default(PANGO_CAIRO_FONT_MAP(fontMap));
+  pangoToldOfAll() = true;
+}
+
 int BundledFonts::registerAll() {
   const int registered = addToFontconfig();
   if (!pangoToldOfAll()) {

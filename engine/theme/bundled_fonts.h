@@ -6,6 +6,8 @@
 
 #include <string>
 
+typedef struct _PangoFontMap PangoFontMap;
+
 namespace vorn::engine {
 
 class BundledFonts {
@@ -26,6 +28,11 @@ class BundledFonts {
   // fontconfig's configuration, which the first call does, is the most of
   // its cost.
   static int addToFontconfig();
+  // Makes `fontMap` this thread's default pango font map, one made after
+  // the last addToFontconfig(), which knows every file registered, so
+  // registerAll() has nothing to tell it (FontPreload's, from the start-up
+  // thread).
+  static void adoptFontMap(PangoFontMap* fontMap);
 };
 
 }  // namespace vorn::engine

@@ -1,5 +1,7 @@
 #include "engine/theme/theme_stylesheet.h"
 
+#include <pango/pango.h>
+
 #include <cctype>
 #include <cstdio>
 
@@ -8,13 +10,16 @@
 namespace vorn::engine {
 namespace {
 
+// For a character the theme's font lacks.
+constexpr const char* kFallbackFamily = "sans-serif";
+
 // Sizes follow the Material 3 components: 40 px buttons with fully rounded
 // ends, 12 px cards, 28 px dialogs and sheets, 16 px rail indicator pills.
 // State layers are the content colour laid over the container at 8 %
 // (hover) and 12 % (pressed); disabled content is onSurface at 38 %.
 constexpr const char* kRules = R"css(
 * {
-  font-family: "@FONT@", sans-serif;
+  font-family: "@FONT@", @FALLBACK_FONT@;
 }
 
 window, .background, dialog {
@@ -551,7 +556,21 @@ std::string ThemeStylesheet::generate(const Theme& theme) {
   css += "@define-color vorn_ready_on_picture #69f0ae;\n";
   std::string rules = kRules;
   replaceAll(rules, "@FONT@", theme.fontFamily);
+  replaceAll(rules, "@FALLBACK_FONT@", kFallbackFamily);
   return css + rules;
+}
+
+std::string ThemeStylesheet::fontDescription(const Theme& theme, int weight, double pixels) {
+  PangoFontDescription* description = pango_font_description_new();
+  // GTK joins the stylesheet's families with commas.
+  pango_font_description_set_family(description, (theme.fontFamily + "," + kFallbackFamily).c_str());
+  pango_font_description_set_weight(description, static_cast<PangoWeight>(weight));
+  pango_font_description_set_absolute_size(description, pixels * PANGO_SCALE);
+  char* text = pango_font_description_to_string(description);
+  std::string result = text;
+  g_free(text);
+  pango_font_description_free(description);
+  return result;
 }
 
 }  // namespace vorn::engine

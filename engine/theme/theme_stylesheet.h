@@ -44,6 +44,10 @@ namespace vorn::engine {
 class ThemeStylesheet {
  public:
   static std::string generate(const Theme& theme);
+  // The pango font description GTK makes of the stylesheet's font at
+  // `weight` (100 to 900) and `pixels`: what a widget's text in that style
+  // is laid out in, as in "Montserrat,sans-serif Medium 14px".
+  static std::string fontDescription(const Theme& theme, int weight, double pixels);
 
   // "@define-color" name of a role: "onPrimaryContainer" → "m3_on_primary_container".
   static std::string colorName(std::string_view role);

@@ -1,18 +1,24 @@
 #include "app/screens/main_screen.h"
 
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/first_frame_fonts.h"
 #include "app/screens/creator/avatars/avatars_screen.h"
 #include "app/screens/creator/codes/codes_screen.h"
 #include "app/screens/profile/profile_screen.h"
 #include "app/screens/screen_test_fixture.h"
+#include "app/theme.h"
 #include "engine/ui/app_bar.h"
 #include "engine/ui/navigation_rail.h"
 #include "engine/ui/page_slot.h"
+#include "support/theme_scope.h"
 
 namespace vorn::test {
 namespace {
@@ -72,6 +78,52 @@ TEST_F(MainScreenTest, FirstStartWithNothingStored) {
   EXPECT_NE(findByText(window(), "Making uploading simple"), nullptr);
   EXPECT_TRUE(requestsTo("api", "GET", "/account").empty());
   EXPECT_TRUE(requestsTo("vrc", "GET", "/api/1/auth/user").empty());
+}
+
+// The program lays text out ahead in the fonts the application names for
+// its first frame, the main screen on its home page; a font the frame draws
+// in and the list lacks is made by the first layout instead, later on the
+// screen.
+TEST_F(MainScreenTest, TheFirstFrameFontsAreThoseItsTextIsDrawnIn) {
+  using WeightAndSize = std::pair<int, double>;
+  auto weightAndSize = [](const PangoFontDescription* description) {
+    const double size = static_cast<double>(pango_font_description_get_size(description)) / PANGO_SCALE;
+    return WeightAndSize{pango_font_description_get_weight(description),
+                         pango_font_description_get_size_is_absolute(description) ? size : size * 4 / 3};
+  };
+  std::map<WeightAndSize, std::string> named;
+  std::string family;
+  for (const std::string& font : firstFrameFonts()) {
+    PangoFontDescription* description = pango_font_description_from_string(font.c_str());
+    named[weightAndSize(description)] = font;
+    family = pango_font_description_get_family(description);
+    pango_font_description_free(description);
+  }
+
+  ThemeScope theme(GlobalTheme::seedColor);
+  openMain();
+  ASSERT_TRUE(runUntil([] { return VrcUser::instance().loaded; }));
+  drainPending();
+  int runs = 0;
+  for (Gtk::Label* label : findAllByType<Gtk::Label>(window())) {
+    if (!label->get_mapped() || label->get_text().empty()) continue;
+    // The families are asked for as the list names them.
+    const PangoFontDescription* asked = pango_context_get_font_description(label->get_pango_context()->gobj());
+    EXPECT_EQ(pango_font_description_get_family(asked), family) << label->get_text();
+    PangoLayoutIter* iter = pango_layout_get_iter(label->get_layout()->gobj());
+    do {
+      PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter);
+      if (run == nullptr) continue;
+      PangoFontDescription* drawn = pango_font_describe_with_absolute_size(run->item->analysis.font);
+      const WeightAndSize key = weightAndSize(drawn);
+      EXPECT_EQ(named.count(key), 1u) << "\"" << label->get_text() << "\" is drawn in "
+                                      << pango_font_description_to_string(drawn);
+      pango_font_description_free(drawn);
+      runs++;
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+  }
+  EXPECT_GE(runs, 5);
 }
 
 TEST_F(MainScreenTest, TheDividerIsFiveWideInTheHintColour) {

@@ -7,6 +7,7 @@
 #include <glib/gstdio.h>
 #include <gmodule.h>
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
 #include <filesystem>
 #include <string>
@@ -63,6 +64,7 @@ TEST_F(ScratchFolder, NoLibraryAnywhereNamesEveryPlaceTried) {
   const auto library = ApplicationLibrary::load(root_ + "/bin");
   EXPECT_FALSE(library.loaded());
   EXPECT_EQ(library.entry(), nullptr);
+  EXPECT_TRUE(library.firstFrameFonts().empty());
   EXPECT_EQ(library.error(),
             root_ + "/bin/lib/libvorn_app.so: not found\n" + root_ + "/bin/../lib/libvorn_app.so: not found");
 }
@@ -96,6 +98,14 @@ TEST(ApplicationLibraryTest, LoadsTheBuiltAppLibraryAndFindsItsEntry) {
   ASSERT_TRUE(library.loaded()) << library.error();
   EXPECT_NE(library.entry(), nullptr);
   EXPECT_EQ(library.path(), test::binaryPath("bin/../lib/libvorn_app.so"));
+  // It names the fonts of its first frame, each with a size in pixels.
+  const std::vector<std::string> fonts = library.firstFrameFonts();
+  EXPECT_FALSE(fonts.empty());
+  for (const std::string& font : fonts) {
+    PangoFontDescription* description = pango_font_description_from_string(font.c_str());
+    EXPECT_TRUE(pango_font_description_get_size_is_absolute(description)) << font;
+    pango_font_description_free(description);
+  }
 }
 
 }  // namespace

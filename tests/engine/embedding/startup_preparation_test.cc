@@ -3,10 +3,13 @@
 #include "engine/embedding/startup_preparation.h"
 
 #include <fontconfig/fontconfig.h>
+#include <gdk/gdk.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/theme/bundled_fonts.h"
 #include "support/test_environment.h"
@@ -14,7 +17,12 @@
 namespace vorn::engine {
 namespace {
 
-TEST(StartupPreparationTest, HandsOverTheAppLibraryItLoadedOnce) {
+class StartupPreparationTest : public testing::Test {
+ protected:
+  void TearDown() override { StartupPreparation::end(); }
+};
+
+TEST_F(StartupPreparationTest, HandsOverTheAppLibraryItLoadedOnce) {
   StartupPreparation::begin();
   // A second call starts nothing more.
   StartupPreparation::begin();
@@ -26,7 +34,7 @@ TEST(StartupPreparationTest, HandsOverTheAppLibraryItLoadedOnce) {
   EXPECT_FALSE(StartupPreparation::takeApplicationLibrary().has_value());
 }
 
-TEST(StartupPreparationTest, WithoutAThreadThereIsNothingToTake) {
+TEST_F(StartupPreparationTest, WithoutAThreadThereIsNothingToTake) {
   StartupPreparation::finish();
   (void)StartupPreparation::takeApplicationLibrary();
   EXPECT_FALSE(StartupPreparation::takeApplicationLibrary().has_value());
@@ -34,7 +42,7 @@ TEST(StartupPreparationTest, WithoutAThreadThereIsNothingToTake) {
 
 // Fontconfig knows every shipped face once the preparation is finished, in
 // the one family the text styles ask for.
-TEST(StartupPreparationTest, LeavesTheBundledFacesWithFontconfig) {
+TEST_F(StartupPreparationTest, LeavesTheBundledFacesWithFontconfig) {
   StartupPreparation::begin();
   StartupPreparation::finish();
   (void)StartupPreparation::takeApplicationLibrary();
@@ -58,6 +66,49 @@ TEST(StartupPreparationTest, LeavesTheBundledFacesWithFontconfig) {
   EXPECT_EQ(files.size(), 4u);
   // Registering on the main thread afterwards finds nothing new.
   EXPECT_EQ(BundledFonts::addToFontconfig(), static_cast<int>(files.size()));
+}
+
+// With the screen open, the thread lays the application's first frame out,
+// and its font map becomes this thread's default, knowing the bundled faces.
+TEST_F(StartupPreparationTest, HandsOverTheFirstFrameFontsOnceTheScreenIsOpen) {
+  PangoFontMap* before = pango_cairo_font_map_get_default();
+  StartupPreparation::begin();
+  StartupPreparation::screenOpened(gdk_screen_get_default());
+  std::optional<ApplicationLibrary> library = StartupPreparation::takeApplicationLibrary();
+  ASSERT_TRUE(library.has_value() && library->loaded());
+  const std::vector<std::string> fonts = library->firstFrameFonts();
+  ASSERT_FALSE(fonts.empty());
+  StartupPreparation::adoptFirstFrameFonts();
+
+  PangoFontMap* adopted = pango_cairo_font_map_get_default();
+  EXPECT_NE(adopted, before);
+  PangoContext* context = pango_font_map_create_context(adopted);
+  for (const std::string& description : fonts) {
+    PangoFontDescription* wanted = pango_font_description_from_string(description.c_str());
+    PangoFont* font = pango_context_load_font(context, wanted);
+    ASSERT_NE(font, nullptr) << description;
+    PangoFontDescription* made = pango_font_describe(font);
+    EXPECT_STREQ(pango_font_description_get_family(made), "Montserrat") << description;
+    EXPECT_EQ(pango_font_description_get_weight(made), pango_font_description_get_weight(wanted)) << description;
+    pango_font_description_free(made);
+    g_object_unref(font);
+    pango_font_description_free(wanted);
+  }
+  g_object_unref(context);
+}
+
+// A program that never says its screen is open still gets its library, and
+// the thread does not wait for the screen for ever.
+TEST_F(StartupPreparationTest, WithoutAScreenNoFontsAreLaidOutAndNothingWaits) {
+  PangoFontMap* before = pango_cairo_font_map_get_default();
+  StartupPreparation::begin();
+  ASSERT_TRUE(StartupPreparation::takeApplicationLibrary().has_value());
+  StartupPreparation::adoptFirstFrameFonts();
+  EXPECT_EQ(pango_cairo_font_map_get_default(), before);
+  // Said too late, it changes nothing.
+  StartupPreparation::screenOpened(gdk_screen_get_default());
+  StartupPreparation::adoptFirstFrameFonts();
+  EXPECT_EQ(pango_cairo_font_map_get_default(), before);
 }
 
 }  // namespace
