@@ -101,6 +101,9 @@ TEST_F(MainScreenTest, TheFirstFrameFontsAreThoseItsTextIsDrawnIn) {
   }
 
   ThemeScope theme(GlobalTheme::seedColor);
+  // The service announces our own version: a notice of another one is no
+  // part of the first frame (the check starts after it).
+  standIn_.state().announcedVersion = kAppVersion;
   openMain();
   ASSERT_TRUE(runUntil([] { return VrcUser::instance().loaded; }));
   drainPending();
