@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/theme/bundled_fonts.h"
+#include "support/montserrat_faces.h"
 #include "support/test_environment.h"
 
 namespace vorn::engine {
@@ -82,19 +83,7 @@ TEST_F(StartupPreparationTest, HandsOverTheFirstFrameFontsOnceTheScreenIsOpen) {
 
   PangoFontMap* adopted = pango_cairo_font_map_get_default();
   EXPECT_NE(adopted, before);
-  PangoContext* context = pango_font_map_create_context(adopted);
-  for (const std::string& description : fonts) {
-    PangoFontDescription* wanted = pango_font_description_from_string(description.c_str());
-    PangoFont* font = pango_context_load_font(context, wanted);
-    ASSERT_NE(font, nullptr) << description;
-    PangoFontDescription* made = pango_font_describe(font);
-    EXPECT_STREQ(pango_font_description_get_family(made), "Montserrat") << description;
-    EXPECT_EQ(pango_font_description_get_weight(made), pango_font_description_get_weight(wanted)) << description;
-    pango_font_description_free(made);
-    g_object_unref(font);
-    pango_font_description_free(wanted);
-  }
-  g_object_unref(context);
+  test::expectMontserratInEachWeight(adopted, fonts);
 }
 
 // A program that never says its screen is open still gets its library, and

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "support/montserrat_faces.h"
+
 namespace vorn::engine {
 namespace {
 
@@ -66,20 +68,8 @@ TEST(BundledFontsTest, FontconfigMatchesMontserratInEachWeight) {
 // Pango, which lays out every GTK text, resolves the family to our faces.
 TEST(BundledFontsTest, PangoResolvesMontserrat) {
   ASSERT_GE(BundledFonts::registerAll(), 4);
-  PangoFontMap* fontMap = pango_cairo_font_map_get_default();
-  PangoContext* context = pango_font_map_create_context(fontMap);
-  for (const char* description : {"Montserrat 12", "Montserrat Medium 12", "Montserrat Bold 12"}) {
-    PangoFontDescription* wanted = pango_font_description_from_string(description);
-    PangoFont* font = pango_font_map_load_font(fontMap, context, wanted);
-    ASSERT_NE(font, nullptr) << description;
-    PangoFontDescription* got = pango_font_describe(font);
-    EXPECT_STREQ(pango_font_description_get_family(got), "Montserrat") << description;
-    EXPECT_EQ(pango_font_description_get_weight(got), pango_font_description_get_weight(wanted)) << description;
-    pango_font_description_free(got);
-    g_object_unref(font);
-    pango_font_description_free(wanted);
-  }
-  g_object_unref(context);
+  test::expectMontserratInEachWeight(pango_cairo_font_map_get_default(),
+                                     {"Montserrat 12", "Montserrat Medium 12", "Montserrat Bold 12"});
 }
 
 }  // namespace
